@@ -1,0 +1,43 @@
+# Tethermoon: the commands a player, a tester and a packager need.
+#   make run     install what playing needs, build, play in a window (ARGS= to change options)
+#   make test    install what testing needs, build, run every test under a virtual X server
+#   make build   build only
+
+BUILD   ?= build
+ARGS    ?= -window
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
+
+.PHONY: all build run test deps-play deps-test fuzz package
+
+all: build
+
+deps-play:
+	@bash tools/install-deps.sh play
+
+deps-test:
+	@bash tools/install-deps.sh test
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps-play $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/tethermoon $(ARGS)
+
+test: deps-test
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The bitmap reader under libFuzzer for FUZZ_SECONDS (default 60).
+fuzz: deps-test
+	bash fuzz/run.sh
+
+# A Debian package of the install layout, in $(BUILD)/.
+package: deps-test
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target tethermoon
+	cd $(BUILD) && cpack -G DEB

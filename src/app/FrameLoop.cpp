@@ -1,0 +1,52 @@
+#include "app/FrameLoop.h"
+
+#include <GL/freeglut.h>
+
+#include "app/GameMode.h"
+#include "platform/Platform.h"
+#include "render/SoundSystem.h"
+
+CGameMode* currentMode = nullptr;
+CSoundSystem* soundSystem = nullptr;
+uint32_t previousTick = 0;
+bool useMultimediaTimer = true;
+
+namespace {
+const float kMillisecond = 0.001f;  // seconds
+}
+
+void OnDisplay() {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glColor3f(1, 1, 1);
+  if (currentMode) currentMode->Draw();
+  glutSwapBuffers();
+  glFlush();
+}
+
+void OnIdle() {
+  if (soundSystem) soundSystem->Update();
+
+  CPlatform* platform = GetPlatform();
+  const uint32_t now = useMultimediaTimer ? platform->MultimediaTime() : platform->TickCount();
+  const uint32_t elapsed = now - previousTick;  // modulo 2^32: a wrap gives the true difference
+
+  if (previousTick != 0 && elapsed != 0 && currentMode) {
+    float dt = static_cast<float>(static_cast<double>(elapsed) * static_cast<double>(kMillisecond));
+    if (dt > kMaxTimeStep) dt = kMaxTimeStep;
+    CGameMode* next = currentMode->Update(dt);
+    if (next) {
+      delete currentMode;
+      currentMode = next;
+    }
+  }
+  if (elapsed < kSleepBelow) platform->Sleep1();
+  previousTick += elapsed;
+  glutPostRedisplay();
+}

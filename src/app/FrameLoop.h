@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+class CGameMode;
+class CSoundSystem;
+
+// The mode that is updated, drawn and given input; owned by the frame loop, which alone
+// deletes modes.
+extern CGameMode* currentMode;
+// The shared sound system; null when sound is off.
+extern CSoundSystem* soundSystem;
+// The clock reading of the previous idle pass, milliseconds; 0: no pass timed yet.
+extern uint32_t previousTick;
+// True: the default clock; false ("-alttimer"): the coarse alternate clock.
+extern bool useMultimediaTimer;
+
+// The longest time step one update covers; time beyond it is dropped.
+const float kMaxTimeStep = 0.1f;  // seconds
+// A pass shorter than this sleeps 1 ms, so the loop does not spin.
+const uint32_t kSleepBelow = 10;  // milliseconds
+
+// Display callback: clears to black, sets the frame's GL state, draws the current mode
+// and presents the picture.
+void OnDisplay();
+// Idle callback: keeps the sound system going, advances the current mode by the time
+// since the previous pass, switches modes when asked, and requests a redisplay.
+void OnIdle();

@@ -1,0 +1,20 @@
+#pragma once
+
+// The GLUT callbacks that keep the view in step with the window and turn every key,
+// special key, mouse button and pointer motion into one event for the current mode.
+
+// Stores the new size and aspect and sets the viewport and the projection: world x
+// 0..1 across the window, y 0..aspect downwards. A window without area keeps the last
+// aspect the window had, so nothing divides by zero.
+void OnReshape(int w, int h);
+
+void OnKeyboard(unsigned char key, int x, int y);
+void OnKeyboardUp(unsigned char key, int x, int y);
+void OnSpecial(int key, int x, int y);
+void OnSpecialUp(int key, int x, int y);
+void OnMouse(int button, int state, int x, int y);
+void OnMotion(int x, int y);
+
+// Refreshes the normalised pointer position from the pixel position (0.5, 0.5 while
+// the window has no width), then hands the event to the current mode, if any.
+void DispatchInput(int key, int x, int y, bool released);

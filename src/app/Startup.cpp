@@ -1,0 +1,148 @@
+#include "app/Startup.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "app/FrameLoop.h"
+#include "app/Input.h"
+#include "app/ViewState.h"
+#include "modes/MenuMode.h"
+#include "platform/DataDirectory.h"
+#include "platform/Platform.h"
+#include "platform/X11Window.h"
+#include "render/SoundSystem.h"
+#include "render/TextureLoader.h"
+#include "world/GameWorld.h"
+
+const char kHelpText[] =
+    "OPTIONS:\n"
+    "\n"
+    "  -h, --help: this help                   \n"
+    "  -window:   Play in a window             \n"
+    "  -novsync:  Disable vertical sync        \n"
+    "  -alttimer: Use alternate timing         \n";
+
+const char kGameTitle[] = "Tethermoon";
+
+namespace {
+
+const int kScreenWidth = 1024;   // pixels, full screen and window alike
+const int kScreenHeight = 768;   // pixels
+const int kScreenBits = 32;      // bits per pixel of the full-screen mode
+const int kSoundChannels = 32;
+const unsigned int kFirstStage = 1;
+
+// The options that clear a flag, compared whole and case-sensitively.
+struct FlagOption {
+  const char* name;
+  bool StartupOptions::*flag;
+};
+const FlagOption kFlagOptions[] = {
+    {"-window", &StartupOptions::fullScreen},
+    {"-novsync", &StartupOptions::vsync},
+    {"-alttimer", &StartupOptions::useMultimediaTimer},
+};
+
+}  // namespace
+
+StartupOptions ParseOptions(int argc, char** argv) {
+  StartupOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      options.helpRequested = true;
+      return options;
+    }
+    bool known = false;
+    for (const FlagOption& option : kFlagOptions) {
+      if (std::strcmp(argument, option.name) == 0) {
+        options.*option.flag = false;
+        known = true;
+        break;
+      }
+    }
+    if (!known) options.unrecognised = true;
+  }
+  return options;
+}
+
+void ShowHelp() {
+  std::fputs(kHelpText, stdout);
+  std::fflush(stdout);
+  // From a terminal the text above is the warning; elsewhere (a desktop launcher, a
+  // pipe) it would go unseen, so it is also shown in a box.
+  if (!isatty(STDOUT_FILENO)) GetPlatform()->ShowWarningBox(kGameTitle, kHelpText);
+}
+
+void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
+  // GLUT gets no options of ours: an argument count of 1 and an empty program name.
+  int glutArgc = 1;
+  char emptyName[] = "";
+  char* glutArgv[] = {emptyName, nullptr};
+  glutInit(&glutArgc, glutArgv);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+
+  if (fullScreen) {
+    char modeString[32];
+    std::snprintf(modeString, sizeof modeString, "%dx%d:%d", kScreenWidth, kScreenHeight, kScreenBits);
+    glutGameModeString(modeString);
+    glutEnterGameMode();
+    // Where the video mode cannot be switched (a virtual or Wayland display) game mode
+    // opens no window: a window covering the screen stands in for it.
+    if (!glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
+      glutInitWindowPosition(0, 0);
+      glutInitWindowSize(kScreenWidth, kScreenHeight);
+      glutCreateWindow(kGameTitle);
+      glutFullScreen();
+    }
+  } else {
+    glutInitWindowSize(kScreenWidth, kScreenHeight);
+    glutCreateWindow(kGameTitle);
+  }
+  ConfigureX11Window();
+
+  if (vsync) GetPlatform()->RequestSwapInterval();
+  useMultimediaTimer = useMultimediaTimerFlag;
+}
+
+int TethermoonMain(int argc, char** argv) {
+  const StartupOptions options = ParseOptions(argc, argv);
+  if (options.helpRequested) {
+    ShowHelp();
+    return 1;
+  }
+  if (options.unrecognised) ShowHelp();
+
+  // Installed, the data lives beside the program rather than in the working directory.
+  EnterDataDirectory(ProgramPath(), TETHERMOON_DATA_FROM_BIN);
+
+  InitWindow(options.fullScreen, options.vsync, options.useMultimediaTimer);
+  glutSetCursor(GLUT_CURSOR_NONE);
+
+  viewState.beamTexture = CreateTexture("data/Lazer2.bmp");
+
+  SoundSystemCreate(&soundSystem);
+  if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {
+    soundSystem->Release();
+    soundSystem = nullptr;
+  }
+
+  CGameWorld* world = new CGameWorld(&viewState);
+  currentMode = new CMenuMode(&viewState, world, soundSystem, kFirstStage);
+
+  glutReshapeFunc(OnReshape);
+  glutDisplayFunc(OnDisplay);
+  glutIdleFunc(OnIdle);
+  glutKeyboardFunc(OnKeyboard);
+  glutMouseFunc(OnMouse);
+  glutMotionFunc(OnMotion);
+  glutPassiveMotionFunc(OnMotion);
+  glutKeyboardUpFunc(OnKeyboardUp);
+  glutSpecialFunc(OnSpecial);
+  glutSpecialUpFunc(OnSpecialUp);
+  glutMainLoop();
+  return 0;
+}

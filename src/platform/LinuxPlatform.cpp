@@ -1,0 +1,70 @@
+#include "platform/LinuxPlatform.h"
+
+#include <GL/glx.h>
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+uint32_t Milliseconds(clockid_t clock) {
+  timespec now;
+  clock_gettime(clock, &now);
+  uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+typedef void (*SwapIntervalExt)(Display*, GLXDrawable, int);
+typedef int (*SwapIntervalInt)(int);  // the MESA and SGI entry points take the interval alone
+
+}  // namespace
+
+uint32_t CLinuxPlatform::MultimediaTime() { return Milliseconds(CLOCK_MONOTONIC); }
+
+uint32_t CLinuxPlatform::TickCount() { return Milliseconds(CLOCK_MONOTONIC_COARSE); }
+
+void CLinuxPlatform::Sleep1() {
+  timespec pause = {0, 1000000};
+  nanosleep(&pause, nullptr);
+}
+
+void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
+  // Fails at once, showing nothing, when no display can be opened.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+}
+
+bool HasExtensionToken(const char* extensions, const char* token) {
+  if (!extensions || !token || !*token) return false;
+  const size_t length = std::strlen(token);
+  for (const char* at = std::strstr(extensions, token); at; at = std::strstr(at + 1, token)) {
+    const bool startsWord = at == extensions || at[-1] == ' ';
+    const bool endsWord = at[length] == ' ' || at[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+void CLinuxPlatform::RequestSwapInterval() {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable drawable = glXGetCurrentDrawable();
+  if (!display || !drawable) return;
+  // Only the extensions that client and server both support count: an entry point
+  // that merely resolves may not be usable, and an unlisted SGI call is an X error.
+  const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+  const GLubyte* name = nullptr;
+  if (HasExtensionToken(extensions, "GLX_EXT_swap_control")) {
+    auto swap = reinterpret_cast<SwapIntervalExt>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+    if (swap) swap(display, drawable, 1);
+    return;
+  }
+  if (HasExtensionToken(extensions, "GLX_MESA_swap_control")) {
+    name = reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA");
+  } else if (HasExtensionToken(extensions, "GLX_SGI_swap_control")) {
+    name = reinterpret_cast<const GLubyte*>("glXSwapIntervalSGI");
+  }
+  if (!name) return;
+  auto swap = reinterpret_cast<SwapIntervalInt>(glXGetProcAddressARB(name));
+  if (swap) swap(1);
+}

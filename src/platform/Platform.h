@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// What the game needs of the operating system and the window system, behind one small
+// interface so that tests can substitute the clocks and the sleep.
+class CPlatform {
+ public:
+  virtual ~CPlatform();
+
+  // The default frame clock: milliseconds, unsigned 32 bits, wrapping.
+  virtual uint32_t MultimediaTime() = 0;
+  // The alternate, coarse frame clock ("-alttimer"): milliseconds, wrapping.
+  virtual uint32_t TickCount() = 0;
+  // A pause of about one millisecond that yields the processor.
+  virtual void Sleep1() = 0;
+  // Shows `text` as a modal warning box captioned `caption` and returns once it has
+  // been acknowledged; returns at once when no box can be shown.
+  virtual void ShowWarningBox(const char* caption, const char* text) = 0;
+  // Asks that buffer swaps of the current GL window wait for one vertical retrace,
+  // where the GL driver offers it; silently nothing otherwise.
+  virtual void RequestSwapInterval() = 0;
+};
+
+// The platform the game uses; the Linux one unless a test has set another.
+CPlatform* GetPlatform();
+// Substitutes the platform (tests); null restores the Linux one.
+void SetPlatform(CPlatform* platform);

@@ -1,0 +1,32 @@
+#include "platform/X11Window.h"
+
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include "platform/WindowIcon.h"
+
+const char kWindowClassName[] = "tethermoon";
+const char kWindowClass[] = "Tethermoon";
+
+void ConfigureX11Window() {
+  Display* display = glXGetCurrentDisplay();
+  Window window = glXGetCurrentDrawable();
+  if (!display || !window) return;
+
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(display, True, &supported);
+
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(kWindowClassName);
+  hint.res_class = const_cast<char*>(kWindowClass);
+  XSetClassHint(display, window, &hint);
+
+  // _NET_WM_ICON: width, height, then ARGB pixels, each a CARDINAL (a long for Xlib).
+  Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  XChangeProperty(display, window, icon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(kWindowIcon),
+                  static_cast<int>(kWindowIconLength));
+  XFlush(display);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render/SoundSystem.h"
+
+struct Mix_Chunk;
+
+// One sound read from a file, played through its CSoundSystem.
+class CSound {
+ public:
+  // Frequency in Hz (44100 plays the game's sounds at their own pitch; other values are
+  // kept but do not change it), volume 0 to 1, pan -1 (left) to 1 (right), priority 0
+  // to 256 (no effect here). Values out of range are clamped; a frequency that is not
+  // positive, or a volume or pan that is not a number, is refused and changes nothing.
+  SoundResult SetDefaults(float frequency, float volume, float pan, int priority);
+  // Stops the channels playing the sound, frees it and deletes the object.
+  SoundResult Release();
+
+  static int LiveCount();  // sounds created and not yet released
+
+ private:
+  friend class CSoundSystem;
+  explicit CSound(Mix_Chunk* chunk);
+  ~CSound();
+
+  // Sets the left and right levels of `channel` from pan, before a play starts on it.
+  void PanChannel(int channel) const;
+
+  Mix_Chunk* chunk;  // samples in the device's format; owned
+  float frequency = 44100.0f;
+  float volume = 1.0f;
+  float pan = 0.0f;
+  int priority = 128;
+};

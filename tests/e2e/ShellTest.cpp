@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "GameProcess.h"
+#include "XDisplay.h"
+#include "app/Startup.h"
+
+namespace {
+
+void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+GameProcess::Options Game(std::vector<std::string> args) {
+  GameProcess::Options options;
+  options.args = std::move(args);
+  options.env = {{"SDL_AUDIODRIVER", "dummy"}};
+  return options;
+}
+
+// Escape, pressed and released, with the pointer over the game's window so that the
+// window has the keyboard.
+void QuitWithEscape(const WindowInfo& window) {
+  Xdo("mousemove " + std::to_string(window.x + window.width / 2) + " " +
+      std::to_string(window.y + window.height / 3));
+  Pause(0.2);
+  Xdo("key Escape");
+}
+
+TEST(Shell, WindowedOpensA1024By768WindowAndEscapeEndsIt) {
+  GameProcess game(Game({"-window"}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForWindow("Tethermoon", 200, 15, &window)) << game.Stderr();
+  EXPECT_EQ(window.width, 1024);
+  EXPECT_EQ(window.height, 768);
+  Pause(1.0);
+  EXPECT_TRUE(game.Running()) << game.Stderr();
+  QuitWithEscape(window);
+  ASSERT_TRUE(game.WaitForExit(10));
+  EXPECT_EQ(game.ExitStatus(), 0);
+  EXPECT_EQ(game.Stdout(), "");
+}
+
+TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
+  GameProcess game(Game({}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForWindow("Tethermoon", 1100, 15, &window)) << game.Stderr();
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 1024);
+  Pause(0.5);
+  EXPECT_TRUE(game.Running());
+  QuitWithEscape(window);
+  ASSERT_TRUE(game.WaitForExit(10));
+  EXPECT_EQ(game.ExitStatus(), 0);
+}
+
+TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
+  for (const char* asked : {"--help", "-h"}) {
+    GameProcess::Options options = Game({"-window", asked});
+    options.env.push_back({"DISPLAY", ""});
+    GameProcess game(options);
+    ASSERT_TRUE(game.WaitForExit(10)) << asked;
+    EXPECT_EQ(game.ExitStatus(), 1) << asked;
+    EXPECT_EQ(game.Stdout(), kHelpText) << asked;
+  }
+}
+
+TEST(Shell, InterruptEndsTheGame) {
+  GameProcess game(Game({"-window"}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForWindow("Tethermoon", 200, 15, &window));
+  Pause(0.5);
+  game.Signal(SIGINT);
+  ASSERT_TRUE(game.WaitForExit(5));
+  EXPECT_EQ(game.TermSignal(), SIGINT);
+}
+
+}  // namespace

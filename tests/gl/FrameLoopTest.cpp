@@ -1,0 +1,190 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "app/FrameLoop.h"
+#include "app/GameMode.h"
+#include "app/ViewState.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// A clock that reads what the test says, and counts the pauses.
+class ScriptedPlatform : public CPlatform {
+ public:
+  uint32_t MultimediaTime() override { ++multimediaReads; return now; }
+  uint32_t TickCount() override { ++tickReads; return now; }
+  void Sleep1() override { ++sleeps; }
+  void ShowWarningBox(const char*, const char*) override {}
+  void RequestSwapInterval() override {}
+  uint32_t now = 0;
+  int sleeps = 0, multimediaReads = 0, tickReads = 0;
+};
+
+// A mode that records what the loop does to it, in one shared log.
+class RecordingMode : public CGameMode {
+ public:
+  RecordingMode(std::vector<std::string>* log, const char* name)
+      : CGameMode(&viewState, nullptr, nullptr), log(log), name(name) {}
+  ~RecordingMode() override { log->push_back(name + " deleted"); }
+  void Draw() override { log->push_back(name + " drawn"); }
+  CGameMode* Update(float dt) override {
+    steps.push_back(dt);
+    log->push_back(name + " updated");
+    return next;
+  }
+  std::vector<std::string>* log;
+  std::string name;
+  std::vector<float> steps;
+  CGameMode* next = nullptr;
+};
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGlWindow();
+    SetPlatform(&platform);
+    previousTick = 0;
+    useMultimediaTimer = true;
+    soundSystem = nullptr;
+    mode = new RecordingMode(&log, "menu");
+    currentMode = mode;
+  }
+  void TearDown() override {
+    delete currentMode;
+    currentMode = nullptr;
+    SetPlatform(nullptr);
+  }
+  void PassAt(uint32_t reading) {
+    platform.now = reading;
+    OnIdle();
+  }
+  ScriptedPlatform platform;
+  std::vector<std::string> log;
+  RecordingMode* mode = nullptr;
+};
+
+float Step(uint32_t ms) { return static_cast<float>(static_cast<double>(ms) * static_cast<double>(0.001f)); }
+
+struct PassCase {
+  const char* name;
+  uint32_t previous;  // previousTick before the pass
+  uint32_t reading;   // the clock during the pass
+  bool updates;
+  float dt;           // when it updates
+  bool sleeps;
+};
+
+class FramePass : public FrameLoop, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(FramePass, UpdatesSleepsAndAdvancesTheTick) {
+  const PassCase& c = GetParam();
+  previousTick = c.previous;
+  PassAt(c.reading);
+  if (c.updates) {
+    ASSERT_EQ(mode->steps.size(), 1u);
+    EXPECT_EQ(mode->steps[0], c.dt);
+  } else {
+    EXPECT_TRUE(mode->steps.empty());
+  }
+  EXPECT_EQ(platform.sleeps, c.sleeps ? 1 : 0);
+  EXPECT_EQ(previousTick, c.reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramePass,
+    ::testing::Values(PassCase{"first", 0, 5000, false, 0, false},
+                      PassCase{"sameMillisecond", 5000, 5000, false, 0, true},
+                      PassCase{"after5ms", 5000, 5005, true, Step(5), true},
+                      PassCase{"after9ms", 5000, 5009, true, Step(9), true},
+                      PassCase{"after10ms", 5000, 5010, true, Step(10), false},
+                      PassCase{"after100ms", 5000, 5100, true, 0.1f, false},
+                      PassCase{"after101ms", 5000, 5101, true, 0.1f, false},
+                      PassCase{"after250ms", 5000, 5250, true, 0.1f, false},
+                      PassCase{"clockWraps", 4294967290u, 4, true, Step(10), false},
+                      PassCase{"readingOfZero", 4294967295u, 0, true, Step(1), true}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return info.param.name; });
+
+TEST_F(FrameLoop, HundredMillisecondsNeedNoClamp) {
+  EXPECT_EQ(Step(100), 0.1f);
+}
+
+TEST_F(FrameLoop, AReadingOfZeroMakesTheNextPassAFirstPass) {
+  previousTick = 4294967295u;
+  PassAt(0);
+  PassAt(20);
+  EXPECT_EQ(mode->steps.size(), 1u);
+  EXPECT_EQ(previousTick, 20u);
+}
+
+TEST_F(FrameLoop, AlternateTimerReadsTheTickCount) {
+  useMultimediaTimer = false;
+  PassAt(1000);
+  PassAt(1016);
+  EXPECT_EQ(platform.tickReads, 2);
+  EXPECT_EQ(platform.multimediaReads, 0);
+  ASSERT_EQ(mode->steps.size(), 1u);
+  EXPECT_EQ(mode->steps[0], Step(16));
+}
+
+TEST_F(FrameLoop, WithoutAModeTheClockStillAdvances) {
+  delete currentMode;
+  currentMode = nullptr;
+  log.clear();
+  PassAt(1000);
+  PassAt(1020);
+  OnDisplay();
+  EXPECT_EQ(previousTick, 1020u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FrameLoop, ASwitchDeletesTheOldModeBeforeTheNextDraw) {
+  RecordingMode* stage = new RecordingMode(&log, "stage");
+  mode->next = stage;
+  PassAt(1000);
+  OnDisplay();
+  PassAt(1016);
+  OnDisplay();
+  EXPECT_EQ(currentMode, stage);
+  const std::vector<std::string> expected = {"menu drawn", "menu updated", "menu deleted", "stage drawn"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(FrameLoop, DisplayClearsAndLeavesTheFrameStateForTheMode) {
+  struct StateProbe : public CGameMode {
+    StateProbe() : CGameMode(&viewState, nullptr, nullptr) {}
+    void Draw() override {
+      blend = glIsEnabled(GL_BLEND) && glIsEnabled(GL_TEXTURE_2D);
+      glGetIntegerv(GL_BLEND_SRC, &src);
+      glGetIntegerv(GL_BLEND_DST, &dst);
+      glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+      glGetFloatv(GL_CURRENT_COLOR, colour);
+      glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    }
+    bool blend = false;
+    GLint src = 0, dst = 0, env = 0, matrixMode = 0;
+    GLfloat colour[4] = {};
+  };
+  StateProbe* probe = new StateProbe;
+  delete currentMode;
+  currentMode = probe;
+  glColor3f(0.2f, 0.3f, 0.4f);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glMatrixMode(GL_PROJECTION);
+  OnDisplay();
+  EXPECT_TRUE(probe->blend);
+  EXPECT_EQ(probe->src, GL_ONE);
+  EXPECT_EQ(probe->dst, GL_ONE);
+  EXPECT_EQ(probe->env, GL_MODULATE);
+  EXPECT_EQ(probe->matrixMode, GL_MODELVIEW);
+  EXPECT_EQ(probe->colour[0], 1.0f);
+  EXPECT_EQ(probe->colour[1], 1.0f);
+  EXPECT_EQ(probe->colour[2], 1.0f);
+  glMatrixMode(GL_PROJECTION);
+  EnsureGlWindow();
+}
+
+}  // namespace

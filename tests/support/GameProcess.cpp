@@ -1,0 +1,113 @@
+#include "GameProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string GameBinary() { return std::string(TETHERMOON_BINARY_DIR) + "/tethermoon"; }
+
+std::string MakeTempDir() {
+  char pattern[] = "/tmp/tethermoon-test-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  return dir ? dir : "/tmp";
+}
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return output;
+  }
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  int result = pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
+}
+
+GameProcess::GameProcess(const Options& options) {
+  const std::string dir = MakeTempDir();
+  stdoutPath = dir + "/stdout";
+  stderrPath = dir + "/stderr";
+  const std::string binary = options.binary.empty() ? GameBinary() : options.binary;
+  const std::string cwd = options.workingDirectory.empty() ? TETHERMOON_SOURCE_DIR : options.workingDirectory;
+
+  pid = fork();
+  if (pid == 0) {
+    int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (const auto& [name, value] : options.env) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const auto& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+GameProcess::~GameProcess() {
+  if (pid > 0 && !ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+}
+
+bool GameProcess::Running() {
+  if (ended || pid <= 0) return false;
+  if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+  return !ended;
+}
+
+bool GameProcess::WaitForExit(double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (Running()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int GameProcess::ExitStatus() const { return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+int GameProcess::TermSignal() const { return ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+
+void GameProcess::Signal(int signal) {
+  if (pid > 0 && !ended) kill(pid, signal);
+}
+
+std::string GameProcess::Stdout() const { return ReadFile(stdoutPath); }
+
+std::string GameProcess::Stderr() const { return ReadFile(stderrPath); }

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Startup.h"
+#include "platform/Platform.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<std::string> args;
+  bool fullScreen, vsync, multimediaTimer, help, unrecognised;
+};
+
+StartupOptions Parse(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("tethermoon")};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+class OptionParsing : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionParsing, SetsTheFlags) {
+  const OptionCase& c = GetParam();
+  StartupOptions o = Parse(c.args);
+  EXPECT_EQ(o.fullScreen, c.fullScreen);
+  EXPECT_EQ(o.vsync, c.vsync);
+  EXPECT_EQ(o.useMultimediaTimer, c.multimediaTimer);
+  EXPECT_EQ(o.helpRequested, c.help);
+  EXPECT_EQ(o.unrecognised, c.unrecognised);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionParsing,
+    ::testing::Values(
+        //            args                                   full   vsync  mmtimer help   unrec
+        OptionCase{{}, true, true, true, false, false},
+        OptionCase{{"-window", "-novsync", "-alttimer"}, false, false, false, false, false},
+        OptionCase{{"-novsync"}, true, false, true, false, false},
+        OptionCase{{"-window", "-window"}, false, true, true, false, false},
+        OptionCase{{"-bogus"}, true, true, true, false, true},
+        OptionCase{{"-bogus", "other"}, true, true, true, false, true},
+        OptionCase{{""}, true, true, true, false, true},
+        OptionCase{{"-Window"}, true, true, true, false, true},
+        OptionCase{{"window"}, true, true, true, false, true},
+        OptionCase{{"--window"}, true, true, true, false, true},
+        OptionCase{{"-windowed"}, true, true, true, false, true},
+        OptionCase{{"-h"}, true, true, true, true, false},
+        OptionCase{{"--help"}, true, true, true, true, false},
+        // Parsing stops at the help: later arguments are not looked at.
+        OptionCase{{"-window", "--help", "-novsync"}, false, true, true, true, false},
+        OptionCase{{"--help", "-bogus"}, true, true, true, true, false},
+        OptionCase{{"-bogus", "--help"}, true, true, true, true, true}));
+
+class CountingPlatform : public CPlatform {
+ public:
+  uint32_t MultimediaTime() override { return 0; }
+  uint32_t TickCount() override { return 0; }
+  void Sleep1() override {}
+  void ShowWarningBox(const char* caption, const char* text) override {
+    ++boxes;
+    lastCaption = caption;
+    lastText = text;
+  }
+  void RequestSwapInterval() override {}
+  int boxes = 0;
+  std::string lastCaption, lastText;
+};
+
+TEST(Help, TextIsTheOptionsTableOf182Characters) {
+  const std::string text = kHelpText;
+  EXPECT_EQ(text.size(), 182u);
+  EXPECT_EQ(text,
+            "OPTIONS:\n\n  -h, --help: this help                   \n  -window:   Play in a window             \n"
+            "  -novsync:  Disable vertical sync        \n  -alttimer: Use alternate timing         \n");
+}
+
+// Standard output is not a terminal under the test runner, so the box is shown too.
+TEST(Help, AskedForPrintsOnceShowsOneBoxAndEndsWithStatus1) {
+  for (const char* asked : {"-h", "--help"}) {
+    CountingPlatform platform;
+    SetPlatform(&platform);
+    std::vector<char*> argv{const_cast<char*>("tethermoon"), const_cast<char*>("-bogus"),
+                            const_cast<char*>(asked), const_cast<char*>("-also-bogus")};
+    ::testing::internal::CaptureStdout();
+    int status = TethermoonMain(static_cast<int>(argv.size()), argv.data());
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    SetPlatform(nullptr);
+
+    EXPECT_EQ(status, 1) << asked;
+    EXPECT_EQ(printed, kHelpText) << asked;
+    EXPECT_EQ(platform.boxes, 1) << asked;
+    EXPECT_EQ(platform.lastCaption, "Tethermoon");
+    EXPECT_EQ(platform.lastText, kHelpText);
+  }
+}
+
+}  // namespace
