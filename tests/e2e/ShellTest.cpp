@@ -2,35 +2,21 @@
 
 #include <signal.h>
 
-#include <chrono>
-#include <thread>
-
-#include "GameProcess.h"
-#include "XDisplay.h"
+#include "GameScreen.h"
 #include "app/Startup.h"
 
 namespace {
 
-void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-GameProcess::Options Game(std::vector<std::string> args) {
-  GameProcess::Options options;
-  options.args = std::move(args);
-  options.env = {{"SDL_AUDIODRIVER", "dummy"}};
-  return options;
-}
-
 // Escape, pressed and released, with the pointer over the game's window so that the
 // window has the keyboard.
 void QuitWithEscape(const WindowInfo& window) {
-  Xdo("mousemove " + std::to_string(window.x + window.width / 2) + " " +
-      std::to_string(window.y + window.height / 3));
+  GameScreen{window}.MoveTo(0.5f, 0.2f);
   Pause(0.2);
   Xdo("key Escape");
 }
 
 TEST(Shell, WindowedOpensA1024By768WindowAndEscapeEndsIt) {
-  GameProcess game(Game({"-window"}));
+  GameProcess game(QuietGame({"-window"}));
   WindowInfo window;
   ASSERT_TRUE(WaitForWindow("Tethermoon", 200, 15, &window)) << game.Stderr();
   EXPECT_EQ(window.width, 1024);
@@ -44,7 +30,7 @@ TEST(Shell, WindowedOpensA1024By768WindowAndEscapeEndsIt) {
 }
 
 TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
-  GameProcess game(Game({}));
+  GameProcess game(QuietGame({}));
   WindowInfo window;
   ASSERT_TRUE(WaitForWindow("Tethermoon", 1100, 15, &window)) << game.Stderr();
   EXPECT_EQ(window.x, 0);
@@ -60,7 +46,7 @@ TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
 
 TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
   for (const char* asked : {"--help", "-h"}) {
-    GameProcess::Options options = Game({"-window", asked});
+    GameProcess::Options options = QuietGame({"-window", asked});
     options.env.push_back({"DISPLAY", ""});
     GameProcess game(options);
     ASSERT_TRUE(game.WaitForExit(10)) << asked;
@@ -70,7 +56,7 @@ TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
 }
 
 TEST(Shell, InterruptEndsTheGame) {
-  GameProcess game(Game({"-window"}));
+  GameProcess game(QuietGame({"-window"}));
   WindowInfo window;
   ASSERT_TRUE(WaitForWindow("Tethermoon", 200, 15, &window));
   Pause(0.5);

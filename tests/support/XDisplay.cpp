@@ -1,6 +1,8 @@
 #include "XDisplay.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -72,14 +74,29 @@ int Image::CountBright(int x0, int y0, int x1, int y1, int level) const {
 Image Screenshot() {
   Image image;
   std::string ppm = RunCommand("xwd -root -silent | convert xwd:- ppm:- 2>/dev/null");
-  // Binary PPM: "P6\n<w> <h>\n<max>\n" then the pixels.
-  std::istringstream header(ppm);
-  std::string magic;
-  int maxValue = 0;
-  header >> magic >> image.width >> image.height >> maxValue;
-  if (magic != "P6" || maxValue != 255) return Image();
-  size_t start = static_cast<size_t>(header.tellg()) + 1;
-  size_t bytes = static_cast<size_t>(image.width) * image.height * 3;
+  // Binary PPM: "P6", width, height, maximum, each after white space or a "#" comment
+  // line, then one white-space byte and the pixels.
+  size_t at = 0;
+  auto token = [&]() {
+    for (;;) {
+      while (at < ppm.size() && std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+      if (at < ppm.size() && ppm[at] == '#') {
+        while (at < ppm.size() && ppm[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    size_t begin = at;
+    while (at < ppm.size() && !std::isspace(static_cast<unsigned char>(ppm[at]))) ++at;
+    return ppm.substr(begin, at - begin);
+  };
+  const std::string magic = token();
+  image.width = std::atoi(token().c_str());
+  image.height = std::atoi(token().c_str());
+  const int maxValue = std::atoi(token().c_str());
+  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return Image();
+  const size_t start = at + 1;
+  const size_t bytes = static_cast<size_t>(image.width) * image.height * 3;
   if (ppm.size() < start + bytes) return Image();
   image.rgb.assign(ppm.begin() + start, ppm.begin() + start + bytes);
   return image;

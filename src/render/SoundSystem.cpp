@@ -1,0 +1,130 @@
+#include "render/SoundSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include "render/Sound.h"
+
+namespace {
+
+const int kMixRate = 44100;         // Hz: the rate of the game's sounds, so none is resampled
+const int kMixSides = 2;            // stereo output, so that pan has two sides
+const int kMixBufferFrames = 1024;  // sample frames per mixing pass (about 23 ms)
+const int kMaxChannels = 4096;      // bounds SDL_mixer's channel table
+
+const char* const kAlsaLibrary = "libasound.so.2";  // the one SDL loads for its ALSA driver
+
+int liveSystems = 0;
+// SDL_mixer's device and channels are process-wide: one system at a time holds them.
+const CSoundSystem* openSystem = nullptr;
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// When no sound card is there, ALSA's library writes its probing errors to standard
+// error while SDL tries it. The game reports nothing and runs silent, so those reports
+// are dropped. The library stays loaded: its handler must stay in place.
+void SilenceAlsa() {
+  static void* const alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto setHandler =
+      reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaError);
+}
+
+}  // namespace
+
+CSoundSystem::CSoundSystem() { ++liveSystems; }
+
+CSoundSystem::~CSoundSystem() { --liveSystems; }
+
+int CSoundSystem::LiveCount() { return liveSystems; }
+
+SoundResult SoundSystemCreate(CSoundSystem** system) {
+  if (!system) return SOUND_ERR_INVALID;
+  *system = new CSoundSystem();
+  return SOUND_OK;
+}
+
+SoundResult CSoundSystem::Init(int maxChannels, unsigned int, void*) {
+  if (maxChannels < 1 || maxChannels > kMaxChannels) return SOUND_ERR_INVALID;
+  if (openSystem) return SOUND_ERR_INIT;
+
+  // Without this SDL takes over SIGINT and SIGTERM, and Ctrl-C no longer ends the game.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SilenceAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SOUND_ERR_INIT;
+  // No changes allowed: SDL converts to the device, and the mixer always runs at
+  // 44.1 kHz, 16-bit, stereo.
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixSides, kMixBufferFrames, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return SOUND_ERR_INIT;
+  }
+  if (Mix_AllocateChannels(maxChannels) != maxChannels) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return SOUND_ERR_INIT;
+  }
+  open = true;
+  channels = maxChannels;
+  openSystem = this;
+  return SOUND_OK;
+}
+
+SoundResult CSoundSystem::Update() { return open ? SOUND_OK : SOUND_ERR_NOT_READY; }
+
+SoundResult CSoundSystem::Release() {
+  if (open) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    openSystem = nullptr;
+  }
+  delete this;
+  return SOUND_OK;
+}
+
+SoundResult CSoundSystem::CreateSound(const char* path, unsigned int, void*, CSound** sound) {
+  if (sound) *sound = nullptr;
+  if (!path || !sound) return SOUND_ERR_INVALID;
+  if (!open) return SOUND_ERR_NOT_READY;
+
+  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  if (!chunk) return SOUND_ERR_FILE;
+  if (chunk->alen == 0) {  // a file with no samples holds no sound to play
+    Mix_FreeChunk(chunk);
+    return SOUND_ERR_FILE;
+  }
+  *sound = new CSound(chunk);
+  return SOUND_OK;
+}
+
+SoundResult CSoundSystem::PlaySound(int channelIndex, CSound* sound, bool paused, int* channel) {
+  if (channel) *channel = -1;
+  if (!sound || paused) return SOUND_ERR_INVALID;
+  if (channelIndex != SOUND_CHANNEL_FREE && (channelIndex < 0 || channelIndex >= channels)) {
+    return SOUND_ERR_INVALID;
+  }
+  if (!open) return SOUND_ERR_NOT_READY;
+
+  // The channel is chosen first so that its pan is in place before the first sample
+  // is mixed. The audio thread only ever frees channels, so a free one stays free.
+  int target = channelIndex;
+  if (target == SOUND_CHANNEL_FREE) {
+    target = Mix_GroupAvailable(-1);
+    if (target < 0) {
+      ++playsSkipped;
+      return SOUND_ERR_NO_CHANNEL;
+    }
+  } else {
+    Mix_HaltChannel(target);
+  }
+  sound->PanChannel(target);
+  if (Mix_PlayChannel(target, sound->chunk, 0) < 0) return SOUND_ERR_INVALID;
+
+  ++playsStarted;
+  if (channel) *channel = target;
+  return SOUND_OK;
+}

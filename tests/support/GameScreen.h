@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "GameProcess.h"
+#include "XDisplay.h"
+
+// The game's window on screen, in the game's own units: x 0..1 across the window,
+// y downwards, one unit = the window's width in pixels.
+struct GameScreen {
+  WindowInfo window;
+  int PixelX(float wx) const { return window.x + static_cast<int>(wx * window.width); }
+  int PixelY(float wy) const { return window.y + static_cast<int>(wy * window.width); }
+  float Aspect() const { return static_cast<float>(window.height) / window.width; }
+
+  // Pixels in the world rectangle (x, y, w, h) of `image` that satisfy `predicate`.
+  template <typename F>
+  int Count(const Image& image, float x, float y, float w, float h, F predicate) const {
+    return image.Count(PixelX(x), PixelY(y), PixelX(x + w), PixelY(y + h), predicate);
+  }
+  int Area(float w, float h) const {
+    return static_cast<int>(w * window.width) * static_cast<int>(h * window.width);
+  }
+
+  // The pointer to world (x, y), through real X input.
+  void MoveTo(float wx, float wy) const;
+  // The title logo drawn from its picture: cyan letters on black, not a plain rectangle.
+  bool ShowsLogo(const Image& image) const;
+  // How many stage markers the title screen shows: the yellow glows along the bottom edge.
+  int MenuMarkers(const Image& image) const;
+};
+
+// Starts the game in a window and waits for it: false when no window appeared.
+bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen);
+
+// Options for starting the game silently on SDL's dummy driver, with `args`.
+GameProcess::Options QuietGame(std::vector<std::string> args = {"-window"});
+
+void Pause(double seconds);
