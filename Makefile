@@ -5,6 +5,7 @@
 
 BUILD   ?= build
 ARGS    ?= -window
+FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
@@ -34,7 +35,7 @@ test: deps-test
 
 # The bitmap reader under libFuzzer for FUZZ_SECONDS (default 60).
 fuzz: deps-test
-	bash fuzz/run.sh
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
 # A Debian package of the install layout, in $(BUILD)/.
 package: deps-test

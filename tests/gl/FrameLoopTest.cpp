@@ -78,6 +78,8 @@ struct PassCase {
   bool sleeps;
 };
 
+void PrintTo(const PassCase& c, std::ostream* out) { *out << c.name; }
+
 class FramePass : public FrameLoop, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(FramePass, UpdatesSleepsAndAdvancesTheTick) {

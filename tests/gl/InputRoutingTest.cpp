@@ -59,6 +59,8 @@ struct CallbackCase {
   Seen expected;
 };
 
+void PrintTo(const CallbackCase& c, std::ostream* out) { *out << c.name; }
+
 const CallbackCase kCallbacks[] = {
     {"plainKeyPressed", [] { OnKeyboard('a', 3, 4); }, {97, 3, 4, false, 0, 0}},
     {"plainKeyReleased", [] { OnKeyboardUp('a', 3, 4); }, {97, 3, 4, true, 0, 0}},
@@ -148,6 +150,8 @@ TEST_F(InputRouting, ReshapeMapsTheWorldOntoTheWindow) {
 struct EmptySize {
   int w, h;
 };
+
+void PrintTo(const EmptySize& s, std::ostream* out) { *out << s.w << "x" << s.h; }
 
 class EmptyWindow : public InputRouting, public ::testing::WithParamInterface<EmptySize> {};
 

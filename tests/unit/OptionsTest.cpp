@@ -13,6 +13,11 @@ struct OptionCase {
   bool fullScreen, vsync, multimediaTimer, help, unrecognised;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* out) {
+  *out << "tethermoon";
+  for (const auto& a : c.args) *out << " '" << a << "'";
+}
+
 StartupOptions Parse(const std::vector<std::string>& args) {
   std::vector<char*> argv{const_cast<char*>("tethermoon")};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

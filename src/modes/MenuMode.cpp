@@ -1,0 +1,129 @@
+#include "modes/MenuMode.h"
+
+#include <cstdlib>
+
+#include "app/InputEvent.h"
+#include "app/ViewState.h"
+#include "modes/TethermoonMode.h"
+#include "render/Primitives.h"
+#include "render/TextureLoader.h"
+#include "world/GameWorld.h"
+#include "world/Random.h"
+
+namespace {
+
+const unsigned int kLowestStage = 1;
+const unsigned int kHighestStage = 100;  // the arrows stop here; a stage above it is kept
+
+// The start button: centred across the screen, its top edge at (aspect - 0.1) / 2.
+const float kButtonX = 0.35f;
+const float kButtonTopOffset = 0.1f;
+const float kButtonWidth = 0.3f;
+const float kButtonHeight = 0.075f;
+// Away from the pointer each channel of the button flickers between this and 1.
+const float kButtonFlickerBase = 0.8f;
+
+// The cursor glow's half-size flickers from kCursorSize to twice that.
+const float kCursorSize = 0.01f;
+const float kTrailHalfWidth = 0.01f;
+// Stage markers along the bottom edge, leftwards from the bottom-right corner.
+const float kMarkerSpacing = 0.01f;
+const float kMarkerSize = 0.01f;  // half-side
+
+MenuRect StartButtonRect(float aspect) {
+  return MenuRect{kButtonX, (aspect - kButtonTopOffset) * 0.5f, kButtonWidth, kButtonHeight};
+}
+
+}  // namespace
+
+bool RectContains(const MenuRect& rect, float px, float py) {
+  return rect.x <= px && px < rect.x + rect.w && rect.y <= py && py < rect.y + rect.h;
+}
+
+CMenuMode::CMenuMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem,
+                     unsigned int stageNumber)
+    : CGameMode(view, world, soundSystem) {
+  logoTexture = CreateTexture("data/Logo.bmp");
+  copyrightTexture = CreateTexture("data/Copyright.bmp");
+  startTexture = CreateTexture("data/StartGame.bmp");
+  this->stageNumber = stageNumber;
+  startRequested = false;
+  startButton = StartButtonRect(view->aspect);
+}
+
+CMenuMode::~CMenuMode() {
+  DeleteTexture(startTexture);
+  DeleteTexture(copyrightTexture);
+  DeleteTexture(logoTexture);
+}
+
+void CMenuMode::Draw() {
+  world->Draw();
+
+  SetColor(1.0f, 1.0f, 1.0f);
+  DrawTexturedRect(logoTexture, 0.3f, 0.05f, 0.4f, 0.1f);
+  DrawTexturedRect(copyrightTexture, 0.0f, view->aspect - 0.05f, 0.2f, 0.05f);
+
+  startButton = StartButtonRect(view->aspect);
+  if (RectContains(startButton, view->mouseX, view->mouseY)) {
+    SetColor(1.0f, 1.0f, 1.0f);
+  } else {
+    const float blue = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
+    const float green = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
+    const float red = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
+    SetColor(red, green, blue);
+  }
+  DrawTexturedRect(startTexture, startButton.x, startButton.y, startButton.w, startButton.h);
+
+  BindTexture(view->beamTexture);
+  SetColor(1.0f, 1.0f, 0.0f);
+  DrawGlow(view->mouseX, view->mouseY, kCursorSize + kCursorSize * RandomFloat(1.0f));
+  DrawTrail(view->trailX, view->trailY, view->mouseX, view->mouseY, kTrailHalfWidth, 0.0f);
+  view->trailX = view->mouseX;
+  view->trailY = view->mouseY;
+
+  // The trail leaves the colour black: each marker sets yellow again.
+  for (unsigned int i = 1; i <= stageNumber; ++i) {
+    SetColor(1.0f, 1.0f, 0.0f);
+    DrawGlow(1.0f - kMarkerSpacing * static_cast<float>(i), view->aspect - kMarkerSize,
+             kMarkerSize);
+  }
+}
+
+void CMenuMode::HandleInput(int key, int, int, bool released) {
+  if (released) {
+    switch (key) {
+      case KEY_ESCAPE:
+        std::exit(0);
+      case KEY_SPACE:
+      case KEY_LINE_FEED:
+      case KEY_ENTER:
+        startRequested = true;
+        break;
+      case KEY_MOUSE_LEFT:
+        if (RectContains(startButton, view->mouseX, view->mouseY)) startRequested = true;
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (key) {
+    case KEY_LEFT:
+    case KEY_DOWN:
+      if (stageNumber < kHighestStage) ++stageNumber;
+      break;
+    case KEY_RIGHT:
+    case KEY_UP:
+      if (stageNumber > kLowestStage) --stageNumber;
+      break;
+    default:
+      break;
+  }
+}
+
+CGameMode* CMenuMode::Update(float dt) {
+  world->Update(dt);
+  if (startRequested) return new CTethermoonMode(view, world, soundSystem, stageNumber);
+  return nullptr;
+}

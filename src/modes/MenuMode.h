@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/GameMode.h"
+
+// An axis-aligned rectangle in world units.
+struct MenuRect {
+  float x;  // top-left corner
+  float y;
+  float w;  // width
+  float h;  // height
+};
+
+// True when (px, py) lies in `rect`: the left and top edges belong to it, the right and
+// bottom edges do not. False when any value is not a number.
+bool RectContains(const MenuRect& rect, float px, float py);
+
+// The title screen: logo, corner picture, flickering start button and a row of yellow
+// markers counting the chosen stage, over the drifting world. The arrow keys choose the
+// stage (1 to 100), space, Enter or a click on the button start it, and releasing
+// Escape ends the program.
+class CMenuMode : public CGameMode {
+ public:
+  // `stageNumber` is taken as it comes, also above 100.
+  CMenuMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem,
+            unsigned int stageNumber);
+  ~CMenuMode() override;
+
+  void Draw() override;
+  void HandleInput(int key, int x, int y, bool released) override;
+  // Updates the world; once a start was asked for, returns a new stage mode.
+  CGameMode* Update(float dt) override;
+
+  unsigned int logoTexture;       // "data/Logo.bmp"
+  unsigned int copyrightTexture;  // "data/Copyright.bmp", bottom-left corner
+  unsigned int startTexture;      // "data/StartGame.bmp", the start button
+  MenuRect startButton;           // follows the view's aspect at every Draw
+  bool startRequested;            // the next Update starts the stage; never cleared
+  unsigned int stageNumber;       // stage the game will start at
+};

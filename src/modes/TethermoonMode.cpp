@@ -1,0 +1,329 @@
+#include "modes/TethermoonMode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/InputEvent.h"
+#include "app/ViewState.h"
+#include "modes/MenuMode.h"
+#include "render/Primitives.h"
+#include "render/Sound.h"
+#include "render/SoundSystem.h"
+#include "render/TextureLoader.h"
+#include "world/Alien.h"
+#include "world/GameWorld.h"
+#include "world/Planet.h"
+#include "world/Random.h"
+#include "world/Refugee.h"
+#include "world/WallGeometry.h"
+
+namespace {
+
+const float kStartSkill = 0.5f;
+const float kWinSkillStep = 0.1f;
+const float kLossSkillStep = 0.2f;
+
+const float kTimeBarLength = 60.0f;     // seconds
+const float kAfterStagePause = 6.0f;    // seconds from a stage's end to the next set-up
+const float kAfterStageBarRate = 10.0f; // the bar empties or refills this many times faster
+const float kAlienIntervalStart = 10.0f;  // seconds, less one per two stages
+const float kAlienIntervalMin = 1.5f;     // seconds
+const float kBounceSoundGap = 0.5f;       // seconds between two bounce sounds
+
+const float kRescueVanish = 0.5f;  // seconds: a saved or killed refugee, a spent alien
+const float kClearVanish = 2.0f;   // seconds: what a won or lost stage clears away
+
+const float kPlanetX = 0.5f;
+const float kPlanetY = 0.3f;
+const float kPlanetRadius = 0.02f;
+const float kPlanetTopSpeed = 0.2f;    // world units per second at skill 0
+const float kPlanetSkillSlowing = 0.1f;  // world units per second less at skill 1
+const float kRefugeeRadius = 0.01f;
+const float kAlienRadius = 0.01f;
+
+const unsigned int kSoundMode = SOUND_LOOP_OFF | SOUND_2D;
+const float kSoundFrequency = 44100.0f;  // Hz: the sounds' own pitch
+const float kSoundVolume = 0.5f;
+const float kSoundPan = 0.0f;
+const int kSoundPriority = 128;
+
+const float kCursorSize = 0.01f;  // the cursor glow's half-size flickers up to twice this
+const float kBeamHalfWidth = 0.01f;   // a wall at full strength, the wall being dragged
+const float kDragFlickerBase = 0.6f;  // each channel of the dragged wall: this to 1
+const float kBarY = 0.01f;            // the time bar's centre line, below the top edge
+const float kBarHalfWidth = 0.01f;
+const float kMarkerSpacing = 0.01f;
+const float kMarkerSize = 0.01f;  // half-side
+
+// Two entities touch when their centres are closer than the sum of their radii.
+bool Touch(const CGameEntity* a, const CGameEntity* b) {
+  const float dx = a->x - b->x;
+  const float dy = a->y - b->y;
+  return std::sqrt(dx * dx + dy * dy) < a->radius + b->radius;
+}
+
+}  // namespace
+
+CTethermoonMode::CTethermoonMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem,
+                                 unsigned int stageNumber)
+    : CGameMode(view, world, soundSystem),
+      quitRequested(false),
+      stageNumber(0),
+      skill(kStartSkill),
+      refugeesToSave(0),
+      stageWon(false),
+      timeBarFull(0.0f),
+      timeBar(0.0f),
+      alienInterval(0.0f),
+      alienCountdown(0.0f),
+      maxAliens(0),
+      afterStageTimer(0.0f),
+      dragging(false),
+      dragStartX(0.0f),
+      dragStartY(0.0f),
+      planet(nullptr),
+      wonTexture(0),
+      lostTexture(0),
+      alienSound(nullptr),
+      homeSound(nullptr),
+      deadSound(nullptr),
+      bounceSound(nullptr),
+      bounceCooldown(0.0f) {
+  wonTexture = CreateTexture("data/StageWon.bmp");
+  lostTexture = CreateTexture("data/StageLost.bmp");
+
+  if (soundSystem) {
+    soundSystem->CreateSound("data/SndAlien.wav", kSoundMode, nullptr, &alienSound);
+    soundSystem->CreateSound("data/SndHome.wav", kSoundMode, nullptr, &homeSound);
+    soundSystem->CreateSound("data/SndDead.wav", kSoundMode, nullptr, &deadSound);
+    soundSystem->CreateSound("data/SndBounce.wav", kSoundMode, nullptr, &bounceSound);
+    for (CSound* sound : {alienSound, homeSound, deadSound, bounceSound}) {
+      if (sound) sound->SetDefaults(kSoundFrequency, kSoundVolume, kSoundPan, kSoundPriority);
+    }
+  }
+
+  StartStage(stageNumber);
+}
+
+CTethermoonMode::~CTethermoonMode() {
+  for (CSound* sound : {bounceSound, alienSound, homeSound, deadSound}) {
+    if (sound) sound->Release();
+  }
+  DeleteTexture(lostTexture);
+  DeleteTexture(wonTexture);
+  // The arrays go with the members (aliens, refugees, walls); the entities stay in the
+  // world and keep moving behind the menu until the next stage fades them out.
+}
+
+void CTethermoonMode::StartStage(unsigned int n) {
+  world->FadeOutAll();
+  aliens.clear();
+  refugees.clear();
+  walls.clear();
+
+  stageNumber = n;
+  stageWon = false;
+
+  const unsigned int half = n / 2;
+  refugeesToSave = std::max(half, 1u);
+  const float interval = kAlienIntervalStart - static_cast<float>(half);
+  alienInterval = interval > kAlienIntervalMin ? interval : kAlienIntervalMin;
+  maxAliens = n - 1;
+  alienCountdown = 0.0f;
+  timeBarFull = kTimeBarLength;
+  timeBar = kTimeBarLength;
+  afterStageTimer = kAfterStagePause;
+
+  planet = new CPlanet(world, kPlanetX, kPlanetY, kPlanetRadius,
+                       kPlanetTopSpeed - kPlanetSkillSlowing * skill);
+  world->AddEntity(planet);
+
+  for (unsigned int i = 0; i < n; ++i) {
+    const float y = RandomFloat(view->aspect);
+    const float x = RandomFloat(1.0f);
+    CRefugee* refugee = new CRefugee(world, x, y, kRefugeeRadius);
+    world->AddEntity(refugee);
+    refugees.push_back(refugee);
+  }
+}
+
+void CTethermoonMode::WinStage() {
+  for (CAlien* alien : aliens) StartVanish(alien, kClearVanish);
+  aliens.clear();
+  const float raised = skill + kWinSkillStep;
+  skill = raised >= 1.0f ? 1.0f : raised;
+  stageWon = true;
+}
+
+void CTethermoonMode::LoseStage() {
+  const float lowered = skill - kLossSkillStep;
+  skill = lowered < 0.0f ? 0.0f : lowered;
+  for (CRefugee* refugee : refugees) StartVanish(refugee, kClearVanish);
+  refugees.clear();
+  if (planet) StartVanish(planet, kClearVanish);
+  planet = nullptr;
+  stageWon = false;
+}
+
+bool CTethermoonMode::StageOver() const { return refugeesToSave == 0 || refugees.empty(); }
+
+void CTethermoonMode::Play(CSound* sound) {
+  if (soundSystem && sound) soundSystem->PlaySound(SOUND_CHANNEL_FREE, sound, false, nullptr);
+}
+
+CGameMode* CTethermoonMode::Update(float dt) {
+  world->Update(dt);
+
+  for (size_t i = 0; i < walls.size();) {
+    walls[i].life -= dt;
+    if (walls[i].life <= 0.0f) {
+      walls.erase(walls.begin() + i);
+    } else {
+      ++i;
+    }
+  }
+
+  if (planet) {
+    if (bounceCooldown > 0.0f) bounceCooldown -= dt;
+    for (const Wall& wall : walls) {
+      if (BounceOffSegment(wall.x1, wall.y1, wall.x2, wall.y2, planet) && bounceCooldown <= 0.0f) {
+        Play(bounceSound);
+        bounceCooldown = kBounceSoundGap;
+      }
+    }
+    if (refugeesToSave > 0) {
+      for (size_t i = 0; i < refugees.size();) {
+        if (!Touch(refugees[i], planet)) {
+          ++i;
+          continue;
+        }
+        StartVanish(refugees[i], kRescueVanish);
+        refugees.erase(refugees.begin() + i);
+        --refugeesToSave;
+        Play(homeSound);
+        if (refugeesToSave == 0) {
+          WinStage();
+          break;
+        }
+      }
+    }
+  }
+
+  // One test for all three steps: a loss among the deaths still lets an alien arrive.
+  if (!StageOver()) {
+    timeBar -= dt;
+    if (timeBar < 0.0f) timeBar = 0.0f;
+
+    for (size_t a = 0; a < aliens.size();) {
+      CAlien* alien = aliens[a];
+      auto victim = std::find_if(refugees.begin(), refugees.end(),
+                                 [alien](const CRefugee* refugee) { return Touch(refugee, alien); });
+      if (victim == refugees.end()) {
+        ++a;
+        continue;
+      }
+      StartVanish(*victim, kRescueVanish);
+      refugees.erase(victim);
+      if (refugeesToSave > refugees.size()) LoseStage();
+      Play(deadSound);
+      StartVanish(alien, kRescueVanish);
+      aliens.erase(aliens.begin() + a);
+    }
+
+    if (aliens.size() < maxAliens) {
+      alienCountdown -= dt;
+      if (alienCountdown <= 0.0f) {
+        const float x = RandomFloat(1.0f);
+        const float y = RandomFloat(view->aspect);
+        CAlien* alien = new CAlien(world, x, y, kAlienRadius);
+        world->AddEntity(alien);
+        aliens.push_back(alien);
+        alienCountdown = alienInterval;
+        Play(alienSound);
+      }
+    }
+  }
+
+  if (StageOver()) {
+    if (stageWon) {
+      timeBar -= kAfterStageBarRate * dt;
+      if (timeBar < 0.0f) timeBar = 0.0f;
+      afterStageTimer -= dt;
+      if (afterStageTimer <= 0.0f) StartStage(stageNumber + 1);
+    } else {
+      timeBar += kAfterStageBarRate * dt;
+      if (timeBar >= timeBarFull) timeBar = timeBarFull;
+      afterStageTimer -= dt;
+      if (afterStageTimer <= 0.0f) StartStage(stageNumber);
+    }
+  }
+
+  if (quitRequested) return new CMenuMode(view, world, soundSystem, stageNumber);
+  return nullptr;
+}
+
+void CTethermoonMode::Draw() {
+  world->Draw();
+
+  SetColor(1.0f, 1.0f, 1.0f);
+  DrawGlow(view->mouseX, view->mouseY, kCursorSize + kCursorSize * RandomFloat(1.0f));
+  DrawTrail(view->trailX, view->trailY, view->mouseX, view->mouseY, kBeamHalfWidth, 0.0f);
+  view->trailX = view->mouseX;
+  view->trailY = view->mouseY;
+
+  // The trail left its faded colour current.
+  SetColor(1.0f, 1.0f, 1.0f);
+  for (const Wall& wall : walls) {
+    DrawBeam(wall.x1, wall.y1, wall.x2, wall.y2, kBeamHalfWidth * std::min(wall.life, 1.0f));
+  }
+
+  if (dragging) {
+    const float r1 = RandomFloat(1.0f);
+    const float r2 = RandomFloat(1.0f);
+    const float r3 = RandomFloat(1.0f);
+    const float spread = 1.0f - kDragFlickerBase;
+    SetColor(kDragFlickerBase + spread * r3, kDragFlickerBase + spread * r2,
+             kDragFlickerBase + spread * r1);
+    DrawBeam(dragStartX, dragStartY, view->mouseX, view->mouseY, kBeamHalfWidth);
+  }
+
+  SetColor(0.5f, 1.0f, 0.0f);
+  const float filled = timeBar / timeBarFull;
+  DrawGlow(filled, kBarY, kBarHalfWidth);
+  DrawTrail(0.0f, kBarY, filled, kBarY, kBarHalfWidth, 0.0f);
+
+  // One marker per refugee the stage began with: still needed, in play, or gone.
+  const size_t inPlay = refugees.size();
+  for (unsigned int i = 0; i < stageNumber; ++i) {
+    if (i < refugeesToSave) {
+      SetColor(1.0f, 0.0f, 0.0f);
+    } else if (i < inPlay) {
+      SetColor(0.2f, 1.0f, 0.5f);
+    } else {
+      SetColor(0.0f, 0.0f, 1.0f);
+    }
+    DrawGlow(1.0f - static_cast<float>(i + 1) * kMarkerSpacing, view->aspect - kMarkerSize,
+             kMarkerSize);
+  }
+
+  if (StageOver()) {
+    SetColor(1.0f, 1.0f, 1.0f);
+    DrawTexturedRect(stageWon ? wonTexture : lostTexture, 0.25f, 0.2f, 0.5f, 0.25f);
+  }
+}
+
+void CTethermoonMode::HandleInput(int key, int, int, bool released) {
+  if (released && key == KEY_ESCAPE) {
+    quitRequested = true;
+    return;
+  }
+  if (key != KEY_MOUSE_LEFT) return;
+  if (!released && !dragging) {
+    dragging = true;
+    dragStartX = view->mouseX;
+    dragStartY = view->mouseY;
+  } else if (released && dragging) {
+    walls.push_back(Wall{dragStartX, dragStartY, view->mouseX, view->mouseY, kWallLife});
+    dragging = false;
+  }
+}
