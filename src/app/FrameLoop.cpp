@@ -15,7 +15,7 @@ namespace {
 const float kMillisecond = 0.001f;  // seconds
 }
 
-void OnDisplay() {
+void BeginFrame() {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
@@ -25,6 +25,10 @@ void OnDisplay() {
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glColor3f(1, 1, 1);
+}
+
+void OnDisplay() {
+  BeginFrame();
   if (currentMode) currentMode->Draw();
   glutSwapBuffers();
   glFlush();

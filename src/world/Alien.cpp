@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "world/Random.h"
 
 namespace {
-const float kAlienMinSpeed = 0.1f;     // world units per second
-const float kAlienSpeedRange = 0.1f;   // world units per second above the minimum
 const float kAlienHalfWidth = 0.005f;  // world units: the ring's beams
 const float kThrobRate = 10.0f;        // radians per second
 const float kThrobMean = 0.75f;        // mean of each axis' scale
@@ -16,9 +13,7 @@ const float kThrobSwing = 0.25f;       // each axis' scale swings this far eithe
 CAlien::CAlien(CGameWorld* world, float x, float y, float radius)
     : CGameEntity(world, x, y) {
   this->radius = radius;
-  const float heading = RandomFloat(kTwoPi);
-  const float speed = kAlienMinSpeed + RandomFloat(kAlienSpeedRange);
-  SetVelocity(heading, speed);
+  SetWanderingVelocity();
 }
 
 // Red and still; the two radii throb a quarter period apart.

@@ -5,9 +5,12 @@
 #include "app/ViewState.h"
 #include "render/Primitives.h"
 #include "world/GameWorld.h"
+#include "world/Random.h"
 
 namespace {
 const int kRingCorners = 16;  // beams in a ring
+const float kWanderMinSpeed = 0.1f;    // world units per second
+const float kWanderSpeedRange = 0.1f;  // world units per second above the minimum
 }  // namespace
 
 CGameEntity::CGameEntity(CGameWorld* world, float x, float y)
@@ -61,6 +64,12 @@ void CGameEntity::GetVanishLook(float& brightness, float& growth) const {
 void CGameEntity::SetVelocity(float heading, float speed) {
   vx = std::cos(heading) * speed;
   vy = std::sin(heading) * speed;
+}
+
+void CGameEntity::SetWanderingVelocity() {
+  const float heading = RandomFloat(kTwoPi);
+  const float speed = kWanderMinSpeed + RandomFloat(kWanderSpeedRange);
+  SetVelocity(heading, speed);
 }
 
 void CGameEntity::DrawRing(float r, float g, float b, float phase, float xScale,

@@ -36,6 +36,9 @@ class CGameEntity {
  protected:
   // Sets the velocity to `speed` units per second along `heading` (radians).
   void SetVelocity(float heading, float speed);
+  // The wanderers' velocity (refugees and aliens): a random heading first, then a random
+  // speed of 0.1 to 0.2 units per second. Two random numbers.
+  void SetWanderingVelocity();
   // Draws the ring every kind is shown as, with the vanish look applied: 16 beams of
   // half-width `halfWidth` through 17 points at angles i * 2pi / 16 + `phase`
   // (radians, clockwise on screen) on an ellipse of radii growth * radius times

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/FrameLoop.h"
 #include "app/ViewState.h"
 
 namespace {
@@ -42,14 +43,4 @@ void EnsureGlWindow(int width, int height) {
   }
 }
 
-void BeginTestFrame() {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glBlendFunc(GL_ONE, GL_ONE);
-  glEnable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glColor3f(1, 1, 1);
-}
+void BeginTestFrame() { BeginFrame(); }
