@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all build run test deps-play deps-test fuzz package
+.PHONY: all build run test deps-play deps-test fuzz package bench
 
 all: build
 
@@ -36,6 +36,11 @@ test: deps-test
 # The bitmap reader under libFuzzer for FUZZ_SECONDS (default 60).
 fuzz: deps-test
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+
+# The benchmarks: an optimised build in build/bench-release, run under their own
+# virtual X server with software GL; the JSON of the run in build/bench.json.
+bench: deps-test
+	bash tools/bench.sh
 
 # A Debian package of the install layout, in $(BUILD)/.
 package: deps-test

@@ -6,25 +6,47 @@
 
 namespace {
 
-const float kPi = 3.1415927f;  // the beam frame's pi, single precision
-
 void Vertex(float s, float t, float x, float y) {
   glTexCoord2f(s, t);
   glVertex2f(x, y);
 }
 
-// Pushes the modelview matrix and sets up the beam's local frame: origin at (x1, y1),
-// x axis pointing at (x2, y2). Returns the beam's length in world units.
-float PushBeamFrame(float x1, float y1, float x2, float y2) {
-  glPushMatrix();
+// Below this length (world units) the beam's direction is taken from its angle rather
+// than from dx / length and dy / length, whose squares would lose their precision.
+const float kShortestQuotientLength = 1e-18f;
+
+// The beam's local frame, worked out on the CPU: origin at the start point, x axis
+// along the beam, y across it. It gives the vertices that translating to (x1, y1) and
+// rotating by atan2(dy, dx) on the matrix stack would give, to well within 1e-5 world
+// units, but without a matrix call: each of those ends the GL's current batch of
+// quads, so a frame of thousands of beams became thousands of draws.
+struct BeamFrame {
+  float originX, originY;  // world units: the start point
+  float axisX, axisY;      // unit vector from the start point towards the end point
+  float length;            // world units
+
+  // One vertex given in local coordinates: `along` the beam and `across` it.
+  void Vertex(float s, float t, float along, float across) const {
+    glTexCoord2f(s, t);
+    glVertex2f(originX + along * axisX - across * axisY, originY + along * axisY + across * axisX);
+  }
+};
+
+BeamFrame MakeBeamFrame(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1;
   const float dy = y2 - y1;
-  glTranslatef(x1, y1, 0.0f);
-  const float angle = std::atan2(dy, dx);  // radians
-  // Degrees in double precision from the single-precision angle and pi.
-  const float degrees = static_cast<float>(static_cast<double>(angle) / kPi * 180.0);
-  glRotatef(degrees, 0.0f, 0.0f, 1.0f);
-  return std::sqrt(dx * dx + dy * dy);
+  BeamFrame frame = {x1, y1, 1.0f, 0.0f, std::sqrt(dx * dx + dy * dy)};
+  if (frame.length >= kShortestQuotientLength) {
+    frame.axisX = dx / frame.length;
+    frame.axisY = dy / frame.length;
+  } else {
+    // A point (or nearly one): the angle turns its caps as the rotation would, signed
+    // zeros included (atan2(+0, -0) is pi: the start cap lies on the right).
+    const float angle = std::atan2(dy, dx);  // radians
+    frame.axisX = std::cos(angle);
+    frame.axisY = std::sin(angle);
+  }
+  return frame;
 }
 
 }  // namespace
@@ -49,45 +71,45 @@ void DrawGlow(float x, float y, float s) {
 }
 
 void DrawBeam(float x1, float y1, float x2, float y2, float w) {
-  const float length = PushBeamFrame(x1, y1, x2, y2);
+  const BeamFrame frame = MakeBeamFrame(x1, y1, x2, y2);
+  const float length = frame.length;
   glBegin(GL_QUADS);
   // Start cap: the texture's left half.
-  Vertex(0.0f, 1.0f, -w, -w);
-  Vertex(0.0f, 0.0f, -w, w);
-  Vertex(0.5f, 0.0f, 0.0f, w);
-  Vertex(0.5f, 1.0f, 0.0f, -w);
+  frame.Vertex(0.0f, 1.0f, -w, -w);
+  frame.Vertex(0.0f, 0.0f, -w, w);
+  frame.Vertex(0.5f, 0.0f, 0.0f, w);
+  frame.Vertex(0.5f, 1.0f, 0.0f, -w);
   // Body: the texture's centre column stretched over the length.
-  Vertex(0.5f, 1.0f, 0.0f, -w);
-  Vertex(0.5f, 0.0f, 0.0f, w);
-  Vertex(0.5f, 0.0f, length, w);
-  Vertex(0.5f, 1.0f, length, -w);
+  frame.Vertex(0.5f, 1.0f, 0.0f, -w);
+  frame.Vertex(0.5f, 0.0f, 0.0f, w);
+  frame.Vertex(0.5f, 0.0f, length, w);
+  frame.Vertex(0.5f, 1.0f, length, -w);
   // End cap: the texture's right half.
-  Vertex(0.5f, 1.0f, length, -w);
-  Vertex(0.5f, 0.0f, length, w);
-  Vertex(1.0f, 0.0f, length + w, w);
-  Vertex(1.0f, 1.0f, length + w, -w);
+  frame.Vertex(0.5f, 1.0f, length, -w);
+  frame.Vertex(0.5f, 0.0f, length, w);
+  frame.Vertex(1.0f, 0.0f, length + w, w);
+  frame.Vertex(1.0f, 1.0f, length + w, -w);
   glEnd();
-  glPopMatrix();
 }
 
 void DrawTrail(float x1, float y1, float x2, float y2, float w, float f) {
-  const float length = PushBeamFrame(x1, y1, x2, y2);
+  const BeamFrame frame = MakeBeamFrame(x1, y1, x2, y2);
+  const float length = frame.length;
   GLfloat colour[4];  // R, G, B, A
   glGetFloatv(GL_CURRENT_COLOR, colour);
   glBegin(GL_QUADS);
   // Body, from the end point in the current colour back to the start point faded.
-  Vertex(0.5f, 0.0f, length, w);
-  Vertex(0.5f, 1.0f, length, -w);
+  frame.Vertex(0.5f, 0.0f, length, w);
+  frame.Vertex(0.5f, 1.0f, length, -w);
   glColor3f(colour[0] * f, colour[1] * f, colour[2] * f);
-  Vertex(0.5f, 1.0f, 0.0f, -w);
-  Vertex(0.5f, 0.0f, 0.0f, w);
+  frame.Vertex(0.5f, 1.0f, 0.0f, -w);
+  frame.Vertex(0.5f, 0.0f, 0.0f, w);
   // Start cap in the faded colour; the end point has none.
-  Vertex(0.0f, 1.0f, -w, -w);
-  Vertex(0.0f, 0.0f, -w, w);
-  Vertex(0.5f, 0.0f, 0.0f, w);
-  Vertex(0.5f, 1.0f, 0.0f, -w);
+  frame.Vertex(0.0f, 1.0f, -w, -w);
+  frame.Vertex(0.0f, 0.0f, -w, w);
+  frame.Vertex(0.5f, 0.0f, 0.0f, w);
+  frame.Vertex(0.5f, 1.0f, 0.0f, -w);
   glEnd();
-  glPopMatrix();
 }
 
 void SetColor(float r, float g, float b) { glColor3f(r, g, b); }
