@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: all build run test deps-play deps-test fuzz package bench
+.PHONY: all build run test deps-play deps-test fuzz package bench soak screenshots
 
 all: build
 
@@ -41,6 +41,15 @@ fuzz: deps-test
 # virtual X server with software GL; the JSON of the run in build/bench.json.
 bench: deps-test
 	bash tools/bench.sh
+
+# The real game played with random input under Xvfb, sanitized and then optimised.
+SOAK_SECONDS ?= 300
+soak: deps-test
+	SOAK_SECONDS=$(SOAK_SECONDS) BUILD=$(BUILD) bash tools/soak.sh
+
+# The README's pictures of the title screen and a stage in play, into docs/.
+screenshots: build
+	BUILD=$(BUILD) bash tools/screenshots.sh
 
 # A Debian package of the install layout, in $(BUILD)/.
 package: deps-test

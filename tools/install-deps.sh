@@ -4,8 +4,9 @@
 #   install-deps.sh test   that, plus what the tests, benchmarks and packaging need
 set -euo pipefail
 
+# xfonts-base: the X server's core fonts, without which SDL cannot draw the help box.
 play=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglx-dev libx11-dev
-      libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri)
+      libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri xfonts-base)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
       imagemagick clang desktop-file-utils appstream dpkg-dev file)
 

@@ -1,5 +1,6 @@
 #include "GameScreen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -47,4 +48,79 @@ GameProcess::Options QuietGame(std::vector<std::string> args) {
   options.args = std::move(args);
   options.env = {{"SDL_AUDIODRIVER", "dummy"}};
   return options;
+}
+
+GameScreen::Markers GameScreen::StageMarkers(const Image& image) const {
+  // Marker i (from 0) is a glow centred at (1 - 0.01 (i + 1), aspect - 0.01); its
+  // neighbours' glows end at its centre, so the centre shows its own colour.
+  Markers markers;
+  const int cy = PixelY(Aspect() - 0.01f);
+  for (int i = 0; i < 110; ++i) {
+    const int cx = PixelX(1.0f - 0.01f * (i + 1));
+    if (cx < 1 || cx + 1 >= image.width || cy < 1 || cy + 1 >= image.height) break;
+    int sum[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int c = 0; c < 3; ++c) sum[c] += image.At(cx + dx, cy + dy)[c];
+    const int r = sum[0] / 9, g = sum[1] / 9, b = sum[2] / 9;
+    if (r > 150 && g < 80 && b < 80) {
+      ++markers.needed;
+    } else if (g > 150 && r < 120 && b > 60 && b < 200) {
+      ++markers.inPlay;
+    } else if (b > 150 && r < 80 && g < 80) {
+      ++markers.gone;
+    } else {
+      break;
+    }
+  }
+  return markers;
+}
+
+int GameScreen::Shapes(const Image& image, float x, float y, float w, float h,
+                       bool (*predicate)(int r, int g, int b), int minPixels) const {
+  const int x0 = std::max(0, PixelX(x)), y0 = std::max(0, PixelY(y));
+  const int x1 = std::min(image.width, PixelX(x + w)), y1 = std::min(image.height, PixelY(y + h));
+  if (x1 <= x0 || y1 <= y0) return 0;
+  const int width = x1 - x0, height = y1 - y0;
+  std::vector<uint8_t> state(static_cast<size_t>(width) * height);  // 0 no, 1 matching, 2 taken
+  for (int py = 0; py < height; ++py)
+    for (int px = 0; px < width; ++px) {
+      const uint8_t* p = image.At(x0 + px, y0 + py);
+      state[static_cast<size_t>(py) * width + px] = predicate(p[0], p[1], p[2]) ? 1 : 0;
+    }
+  const int kJoin = 2;  // pixels this far apart, either way, are one shape
+  int shapes = 0;
+  std::vector<int> stack;
+  for (size_t start = 0; start < state.size(); ++start) {
+    if (state[start] != 1) continue;
+    int pixels = 0;
+    state[start] = 2;
+    stack.assign(1, static_cast<int>(start));
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++pixels;
+      const int px = at % width, py = at / width;
+      for (int dy = -kJoin; dy <= kJoin; ++dy)
+        for (int dx = -kJoin; dx <= kJoin; ++dx) {
+          const int nx = px + dx, ny = py + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const int next = ny * width + nx;
+          if (state[next] != 1) continue;
+          state[next] = 2;
+          stack.push_back(next);
+        }
+    }
+    if (pixels >= minPixels) ++shapes;
+  }
+  return shapes;
+}
+
+bool Eventually(double seconds, const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pause(0.1);
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "GameProcess.h"
@@ -28,6 +29,21 @@ struct GameScreen {
   bool ShowsLogo(const Image& image) const;
   // How many stage markers the title screen shows: the yellow glows along the bottom edge.
   int MenuMarkers(const Image& image) const;
+
+  // The refugee markers of a stage along the bottom edge, by colour, read from the right
+  // until the row ends.
+  struct Markers {
+    int needed = 0;  // red: rescues still needed
+    int inPlay = 0;  // green: refugees in play beyond those needed
+    int gone = 0;    // blue: saved or killed
+  };
+  Markers StageMarkers(const Image& image) const;
+
+  // Separate shapes (rings, glows) of pixels matching `predicate` in the world rectangle
+  // (x, y, w, h): pixels up to two apart belong to one shape, and shapes of fewer than
+  // `minPixels` pixels are not counted.
+  int Shapes(const Image& image, float x, float y, float w, float h,
+             bool (*predicate)(int r, int g, int b), int minPixels) const;
 };
 
 // Starts the game in a window and waits for it: false when no window appeared.
@@ -37,3 +53,6 @@ bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScre
 GameProcess::Options QuietGame(std::vector<std::string> args = {"-window"});
 
 void Pause(double seconds);
+
+// Polls `condition` every tenth of a second for up to `seconds`; true once it holds.
+bool Eventually(double seconds, const std::function<bool()>& condition);

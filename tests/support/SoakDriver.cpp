@@ -1,0 +1,366 @@
+#include "SoakDriver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "XWindows.h"
+
+namespace {
+
+const double kHangSeconds = 5.0;      // the screen unchanged this long is a hang
+const double kSampleEvery = 1.0;      // seconds between memory and screen samples
+const double kScreenChangeWait = 15;  // seconds a change of screen may take (sanitized builds are slow)
+const double kExitWait = 120;         // seconds the game may take to end (the leak check runs then)
+const int kEdgeMargin = 4;            // pixels: random points keep this far from the window's edges
+const int kCentreMargin = 3;          // pixels: and this far from its centre
+const int kButtonEdgeMargin = 3;      // pixels: releases keep this far from the start button's edges
+const int kLowestStage = 1;
+const int kHighestStage = 100;
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long ResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// The time bar's green, drawn along the top edge of every frame of a stage (its glow
+// stays at the left edge when the bar is empty) and nowhere on the title screen.
+bool TimeBarGreen(int r, int g, int b) { return g > 150 && b < 60 && r > g / 4 && r < g * 3 / 4; }
+const int kTimeBarPixels = 5;
+
+}  // namespace
+
+double MemoryRise(const std::vector<MemorySample>& samples, double from) {
+  std::vector<MemorySample> judged;
+  for (const MemorySample& s : samples) {
+    if (s.seconds >= from) judged.push_back(s);
+  }
+  if (judged.size() < 2) return 0;
+  double meanT = 0, meanM = 0;
+  for (const MemorySample& s : judged) {
+    meanT += s.seconds / judged.size();
+    meanM += static_cast<double>(s.kib) / judged.size();
+  }
+  double covariance = 0, variance = 0;
+  for (const MemorySample& s : judged) {
+    covariance += (s.seconds - meanT) * (static_cast<double>(s.kib) - meanM);
+    variance += (s.seconds - meanT) * (s.seconds - meanT);
+  }
+  const double slope = variance > 0 ? covariance / variance : 0;  // KiB a second
+  return slope * (judged.back().seconds - judged.front().seconds);
+}
+
+SoakDriver::SoakDriver(const SoakOptions& options) : options(options), random(options.seed) {}
+
+double SoakDriver::Elapsed() const { return Now() - started; }
+
+void SoakDriver::Fail(const std::string& why) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(1);
+  text << "at " << Elapsed() << " s: " << why;
+  report.failures.push_back(text.str());
+}
+
+void SoakDriver::Send(const std::string& xdotoolArgs) {
+  if (!Xdo(xdotoolArgs)) Fail("xdotool " + xdotoolArgs + " failed");
+}
+
+std::string SoakDriver::MoveCommand(int x, int y) const {
+  return "mousemove " + std::to_string(screen.window.x + x) + " " + std::to_string(screen.window.y + y);
+}
+
+std::pair<int, int> SoakDriver::RandomPoint() {
+  const int w = screen.window.width, h = screen.window.height;
+  std::uniform_int_distribution<int> across(kEdgeMargin, w - 1 - kEdgeMargin), down(kEdgeMargin, h - 1 - kEdgeMargin);
+  for (;;) {
+    const int x = across(random), y = down(random);
+    if (std::abs(x - w / 2) > kCentreMargin || std::abs(y - h / 2) > kCentreMargin) return {x, y};
+  }
+}
+
+bool SoakDriver::InStartButton(std::pair<int, int> point) const {
+  // The game's rule in world units: one unit is the window's width.
+  const float width = static_cast<float>(screen.window.width);
+  const float x = point.first / width, y = point.second / width;
+  const float aspect = screen.window.height / width;
+  const float top = (aspect - 0.1f) * 0.5f;
+  return 0.35f <= x && x < 0.65f && top <= y && y < top + 0.075f;
+}
+
+std::pair<int, int> SoakDriver::ClearOfButtonEdges(std::pair<int, int> point) {
+  const float width = static_cast<float>(screen.window.width);
+  const float aspect = screen.window.height / width;
+  const float left = 0.35f * width, right = 0.65f * width;
+  const float top = (aspect - 0.1f) * 0.5f * width, bottom = top + 0.075f * width;
+  const float x = static_cast<float>(point.first), y = static_cast<float>(point.second);
+  const float m = kButtonEdgeMargin;
+  const bool nearBox = x > left - m && x < right + m && y > top - m && y < bottom + m;
+  const bool nearEdge = std::abs(x - left) < m || std::abs(x - right) < m || std::abs(y - top) < m ||
+                        std::abs(y - bottom) < m;
+  if (!nearBox || !nearEdge) return point;
+  // Well inside, beside the button's middle.
+  return {static_cast<int>((left + right) / 2) + 20, static_cast<int>((top + bottom) / 2)};
+}
+
+bool SoakDriver::ShowsStage(const Image& image) const {
+  return screen.Count(image, 0, 0, 1, 0.02f, TimeBarGreen) >= kTimeBarPixels && !screen.ShowsLogo(image);
+}
+
+bool SoakDriver::ShowsTitle(const Image& image) const {
+  return screen.Count(image, 0, 0, 1, 0.02f, TimeBarGreen) < kTimeBarPixels && screen.ShowsLogo(image);
+}
+
+void SoakDriver::Expect(Screen next) {
+  const double deadline = Elapsed() + kScreenChangeWait;
+  while (report.failures.empty() && Elapsed() < deadline) {
+    const Image image = GrabScreen();
+    if (next == Screen::Title ? ShowsTitle(image) : ShowsStage(image)) {
+      up = next;
+      if (next == Screen::Stage) {
+        ++report.stagesStarted;
+        report.highestStage = std::max(report.highestStage, stage);
+        stageEnds = Elapsed() + std::uniform_real_distribution<double>(2.0, 15.0)(random);
+      }
+      return;
+    }
+    if (!game->Running()) {
+      Fail("the game ended while the " + std::string(next == Screen::Title ? "title screen" : "stage") +
+           " was awaited");
+      return;
+    }
+    Watch();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (report.failures.empty()) Fail(next == Screen::Title ? "the title screen did not come back" : "the stage did not start");
+}
+
+void SoakDriver::Watch() {
+  const double now = Elapsed();
+  if (now < nextSample) return;
+  nextSample = now + kSampleEvery;
+  const long kib = ResidentKib(game->Pid());
+  if (kib >= 0) report.memory.push_back({now, kib});
+
+  const Image image = GrabScreen();
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the window's pixels
+  for (int y = std::max(0, screen.window.y); y < std::min(image.height, screen.window.y + screen.window.height); ++y) {
+    const int x0 = std::max(0, screen.window.x), x1 = std::min(image.width, screen.window.x + screen.window.width);
+    for (const uint8_t *p = image.At(x0, y), *end = image.At(x1 - 1, y) + 3; p < end; ++p) {
+      hash = (hash ^ *p) * 1099511628211ull;
+    }
+  }
+  if (hash != lastHash) {
+    lastHash = hash;
+    lastChange = now;
+  } else if (now - lastChange >= kHangSeconds) {
+    Fail("hang: the screen has not changed for 5 s with the pointer off-centre");
+  }
+}
+
+void SoakDriver::Click(int button) {
+  std::pair<int, int> at = RandomPoint();
+  if (button == 1 && up == Screen::Title) at = ClearOfButtonEdges(at);
+  Send(MoveCommand(at.first, at.second) + " click " + std::to_string(button));
+  ++report.clicks;
+  ++report.inputs;
+  if (button == 1 && up == Screen::Title && InStartButton(at)) Expect(Screen::Stage);
+}
+
+void SoakDriver::Drag() {
+  const std::pair<int, int> from = RandomPoint();
+  std::string command = MoveCommand(from.first, from.second) + " mousedown 1";
+  const int steps = std::uniform_int_distribution<int>(1, 5)(random);
+  std::pair<int, int> to = from;
+  for (int i = 0; i < steps; ++i) {
+    to = RandomPoint();
+    if (i == steps - 1 && up == Screen::Title) to = ClearOfButtonEdges(to);
+    command += " sleep 0.03 " + MoveCommand(to.first, to.second);
+  }
+  Send(command + " mouseup 1");
+  ++report.drags;
+  ++report.inputs;
+  if (up == Screen::Title && InStartButton(to)) Expect(Screen::Stage);
+}
+
+void SoakDriver::TitleInput() {
+  static const char* const kIgnored[] = {"a", "z", "1", "Tab", "F1", "Home"};
+  const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+  // Left and Down raise the stage, Right and Up lower it, within 1 to 100.
+  static const char* const kArrows[] = {"Left", "Down", "Right", "Up"};
+  const int arrow = std::uniform_int_distribution<int>(0, 3)(random);
+  if (pick < 30) {
+    Send(std::string("key ") + kArrows[arrow]);
+    stage = std::clamp(stage + (arrow < 2 ? 1 : -1), kLowestStage, kHighestStage);
+    ++report.stageChanges;
+    ++report.keys;
+    ++report.inputs;
+  } else if (pick < 35) {
+    // Held, the arrow repeats for as long as the X server likes: the markers tell the
+    // stage it reached.
+    const double seconds = std::uniform_real_distribution<double>(0.3, 3.0)(random);
+    Send(std::string("keydown ") + kArrows[arrow] + " sleep " + std::to_string(seconds) + " keyup " + kArrows[arrow]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stage = std::clamp(screen.MenuMarkers(GrabScreen()), kLowestStage, kHighestStage);
+    ++report.stageChanges;
+    ++report.keys;
+    ++report.inputs;
+  } else if (pick < 55) {
+    const std::pair<int, int> at = RandomPoint();
+    Send(MoveCommand(at.first, at.second));
+    ++report.inputs;
+  } else if (pick < 65) {
+    Click(1);
+  } else if (pick < 75) {
+    Drag();
+  } else if (pick < 83) {
+    Click(std::uniform_int_distribution<int>(2, 3)(random));
+  } else if (pick < 90) {
+    Send(std::string("key ") + kIgnored[std::uniform_int_distribution<int>(0, 5)(random)]);
+    ++report.keys;
+    ++report.inputs;
+  } else {
+    Send(pick < 95 ? "key space" : "key Return");
+    ++report.keys;
+    ++report.inputs;
+    Expect(Screen::Stage);
+  }
+}
+
+void SoakDriver::StageInput() {
+  if (Elapsed() >= stageEnds) {
+    if (std::uniform_int_distribution<int>(0, 3)(random) > 0) {
+      Send("key Escape");
+      ++report.keys;
+      ++report.inputs;
+      Expect(Screen::Title);
+    } else {
+      // Escape in the middle of a drag: the unfinished wall goes with the stage, and
+      // the button comes up over the title screen, where it may start the next stage.
+      const std::pair<int, int> from = RandomPoint(), over = RandomPoint();
+      Send(MoveCommand(from.first, from.second) + " mousedown 1 sleep 0.03 " + MoveCommand(over.first, over.second) +
+           " key Escape");
+      report.keys += 1;
+      report.drags += 1;
+      report.inputs += 2;
+      Expect(Screen::Title);
+      if (!report.failures.empty()) return;
+      const std::pair<int, int> to = ClearOfButtonEdges(RandomPoint());
+      Send(MoveCommand(to.first, to.second) + " mouseup 1");
+      if (InStartButton(to)) Expect(Screen::Stage);
+    }
+    if (report.failures.empty()) ++report.stagesLeft;
+    return;
+  }
+  static const char* const kIgnored[] = {"Left", "Right", "Up", "Down", "space", "Return", "a", "F2"};
+  const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+  if (pick < 35) {
+    Drag();
+  } else if (pick < 50) {
+    Click(1);
+  } else if (pick < 55) {
+    Click(std::uniform_int_distribution<int>(2, 3)(random));
+  } else if (pick < 80) {
+    const std::pair<int, int> at = RandomPoint();
+    Send(MoveCommand(at.first, at.second));
+    ++report.inputs;
+  } else {
+    Send(std::string("key ") + kIgnored[std::uniform_int_distribution<int>(0, 7)(random)]);
+    ++report.keys;
+    ++report.inputs;
+  }
+}
+
+void SoakDriver::WarmUp() {
+  // Stage 100 in quick taps, then started.
+  std::string taps = "key --delay 5";
+  for (int i = kLowestStage; i < kHighestStage; ++i) taps += " Left";
+  Send(taps);
+  report.stageChanges += kHighestStage - kLowestStage;
+  report.keys += kHighestStage - kLowestStage;
+  report.inputs += kHighestStage - kLowestStage;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  stage = screen.MenuMarkers(GrabScreen());
+  if (stage != kHighestStage) {
+    Fail("the title screen offers stage " + std::to_string(stage) + " after 99 taps of Left");
+    return;
+  }
+  Send("key space");
+  ++report.keys;
+  ++report.inputs;
+  Expect(Screen::Stage);
+  // Played until most of the warm-up has passed, at least a few seconds.
+  stageEnds = std::max(Elapsed() + 3.0, options.seconds * kSoakWarmUpShare * 0.8);
+}
+
+SoakReport SoakDriver::Run() {
+  GameProcess::Options start;
+  start.args = {"-window"};
+  start.binary = options.binary;
+  start.env = {{"SDL_AUDIODRIVER", "dummy"}};
+  start.env.insert(start.env.end(), options.env.begin(), options.env.end());
+  game = std::make_unique<GameProcess>(start);
+  started = Now();
+
+  if (!WaitForWindow("Tethermoon", 1000, 60, &screen.window)) {
+    Fail("no game window");
+  } else {
+    const std::pair<int, int> at = RandomPoint();
+    Send(MoveCommand(at.first, at.second));
+    Expect(Screen::Title);
+    lastChange = Elapsed();
+    nextSample = Elapsed();
+    if (report.failures.empty()) WarmUp();
+  }
+  std::uniform_int_distribution<int> pause(30, 200);  // milliseconds between inputs
+  while (report.failures.empty() && Elapsed() < options.seconds) {
+    if (up == Screen::Title) {
+      TitleInput();
+    } else {
+      StageInput();
+    }
+    Watch();
+    if (report.failures.empty() && !game->Running()) Fail("the game ended during play");
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+  }
+
+  if (report.failures.empty() && up == Screen::Stage) {
+    Send("key Escape");
+    ++report.keys;
+    ++report.inputs;
+    Expect(Screen::Title);
+    if (report.failures.empty()) ++report.stagesLeft;
+  }
+  if (report.failures.empty()) {
+    Send("key Escape");
+    ++report.keys;
+    ++report.inputs;
+    if (!game->WaitForExit(kExitWait)) {
+      Fail("the game did not end after Escape on the title screen");
+    } else {
+      report.exitStatus = game->ExitStatus();
+      if (game->TermSignal() != 0) Fail("the game ended on signal " + std::to_string(game->TermSignal()));
+      if (report.exitStatus != 0) Fail("the game ended with status " + std::to_string(report.exitStatus));
+    }
+  } else if (!game->Running()) {
+    report.exitStatus = game->ExitStatus();
+    if (game->TermSignal() != 0) Fail("the game had ended on signal " + std::to_string(game->TermSignal()));
+  }
+  if (!options.stderrCopy.empty()) {
+    std::ofstream copy(options.stderrCopy, std::ios::binary);
+    copy << game->Stderr();
+  }
+  return report;
+}
