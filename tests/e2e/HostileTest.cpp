@@ -23,16 +23,8 @@ bool NearWhite(int r, int g, int b) { return r >= 200 && g >= 200 && b >= 200; }
 const int kPlanetPixels = 150;  // a planet ring lights far more; two stars together far fewer
 const int kRingPixels = 12;     // a refugee's or an alien's ring; a star lights fewer
 
-class Hostile : public ::testing::Test {
+class Hostile : public GameTest {
  protected:
-  void Start(const GameProcess::Options& options) {
-    GameProcess* started = nullptr;
-    bool shown = StartGame(options, &started, &screen);
-    game.reset(started);
-    ASSERT_TRUE(shown) << game->Stderr();
-    screen.MoveTo(0.5f, 0.15f);
-    Pause(0.3);
-  }
   bool OnTitle() { return screen.ShowsLogo(GrabScreen()); }
   // The share of the world rectangle, less two pixels round its edges, that matches.
   double Share(const Image& image, float x, float y, float w, float h, bool (*predicate)(int, int, int)) {
@@ -51,8 +43,6 @@ class Hostile : public ::testing::Test {
     ASSERT_TRUE(game->WaitForExit(10));
     EXPECT_EQ(game->ExitStatus(), 0);
   }
-  std::unique_ptr<GameProcess> game;
-  GameScreen screen;
 };
 
 TEST_F(Hostile, WithoutAnyDataFolderPicturesArePlainRectanglesAndTheStagesPlaySilently) {

@@ -6,24 +6,15 @@
 
 namespace {
 
-class Menu : public ::testing::Test {
+class Menu : public GameTest {
  protected:
-  void SetUp() override {
-    GameProcess* started = nullptr;
-    bool shown = StartGame(QuietGame(), &started, &screen);
-    game.reset(started);
-    ASSERT_TRUE(shown) << game->Stderr();
-    // Pointer well above the button and the markers: the keyboard goes to the window.
-    screen.MoveTo(0.5f, 0.2f);
-    Pause(0.3);
-  }
+  // Pointer well above the button and the markers.
+  void SetUp() override { Start(QuietGame(), 0.5f, 0.2f); }
   int MarkersAfter(const std::string& keys) {
     if (!keys.empty()) Xdo("key --delay 80 " + keys);
     Pause(0.4);
     return screen.MenuMarkers(Screenshot());
   }
-  std::unique_ptr<GameProcess> game;
-  GameScreen screen;
 };
 
 TEST_F(Menu, TitleScreenShowsLogoButtonCornerPictureAndOneMarker) {

@@ -8,17 +8,10 @@
 namespace {
 
 // The title screen as a player meets it: real keys held and let go, real clicks.
-class Player : public ::testing::Test {
+class Player : public GameTest {
  protected:
-  void SetUp() override {
-    GameProcess* started = nullptr;
-    bool shown = StartGame(QuietGame(), &started, &screen);
-    game.reset(started);
-    ASSERT_TRUE(shown) << game->Stderr();
-    // Above the button and the markers: the window has the keyboard.
-    screen.MoveTo(0.5f, 0.2f);
-    Pause(0.3);
-  }
+  // Above the button and the markers.
+  void SetUp() override { Start(QuietGame(), 0.5f, 0.2f); }
   // Holds `key` down for `seconds` (the X server repeats it meanwhile), then lets go.
   void Hold(const std::string& key, double seconds) {
     Xdo("keydown " + key);
@@ -33,8 +26,6 @@ class Player : public ::testing::Test {
     Xdo("mousemove " + std::to_string(screen.window.x + x) + " " + std::to_string(screen.window.y + y));
     Pause(0.05);
   }
-  std::unique_ptr<GameProcess> game;
-  GameScreen screen;
 };
 
 TEST_F(Player, HoldingAnArrowStepsTheStageUntilLetGoWithinOneToAHundred) {

@@ -15,19 +15,7 @@ bool TimeBar(int r, int g, int b) { return g > 150 && b < 60 && r > g / 4 && r <
 bool Needed(int r, int g, int b) { return r > 150 && g < 60 && b < 60; }
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
-class Stage : public ::testing::Test {
- protected:
-  void Start(GameProcess::Options options) {
-    GameProcess* started = nullptr;
-    bool shown = StartGame(options, &started, &screen);
-    game.reset(started);
-    ASSERT_TRUE(shown) << game->Stderr();
-    screen.MoveTo(0.5f, 0.15f);
-    Pause(0.3);
-  }
-  std::unique_ptr<GameProcess> game;
-  GameScreen screen;
-};
+using Stage = GameTest;
 
 TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
   Start(QuietGame());

@@ -36,6 +36,15 @@ int GameScreen::MenuMarkers(const Image& image) const {
   return markers;
 }
 
+void GameTest::Start(const GameProcess::Options& options, float pointerX, float pointerY) {
+  GameProcess* started = nullptr;
+  const bool shown = StartGame(options, &started, &screen);
+  game.reset(started);
+  ASSERT_TRUE(shown) << game->Stderr();
+  screen.MoveTo(pointerX, pointerY);
+  Pause(0.3);
+}
+
 bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen) {
   *game = new GameProcess(options);
   if (!WaitForWindow("Tethermoon", 200, 15, &screen->window)) return false;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 #include "GameProcess.h"
@@ -53,6 +56,16 @@ bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScre
 GameProcess::Options QuietGame(std::vector<std::string> args = {"-window"});
 
 void Pause(double seconds);
+
+// A test that plays the real game: Start launches it, waits for its window and puts the
+// pointer at (pointerX, pointerY), over the window so that it has the keyboard. The game
+// is killed at the end of the test unless it has ended.
+class GameTest : public ::testing::Test {
+ protected:
+  void Start(const GameProcess::Options& options, float pointerX = 0.5f, float pointerY = 0.15f);
+  std::unique_ptr<GameProcess> game;
+  GameScreen screen;
+};
 
 // Polls `condition` every tenth of a second for up to `seconds`; true once it holds.
 bool Eventually(double seconds, const std::function<bool()>& condition);

@@ -19,6 +19,8 @@ const double kExitWait = 120;         // seconds the game may take to end (the l
 const int kEdgeMargin = 4;            // pixels: random points keep this far from the window's edges
 const int kCentreMargin = 3;          // pixels: and this far from its centre
 const int kButtonEdgeMargin = 3;      // pixels: releases keep this far from the start button's edges
+const double kShortestVisit = 2.0;  // seconds in a stage, at least
+const double kLongestVisit = 15.0;  // seconds in a stage, at most
 const int kLowestStage = 1;
 const int kHighestStage = 100;
 
@@ -132,7 +134,8 @@ void SoakDriver::Expect(Screen next) {
       if (next == Screen::Stage) {
         ++report.stagesStarted;
         report.highestStage = std::max(report.highestStage, stage);
-        stageEnds = Elapsed() + std::uniform_real_distribution<double>(2.0, 15.0)(random);
+        const double longest = std::max(kShortestVisit, std::min(kLongestVisit, warmUpVisit));
+        stageEnds = Elapsed() + std::uniform_real_distribution<double>(kShortestVisit, longest)(random);
       }
       return;
     }
@@ -240,30 +243,35 @@ void SoakDriver::TitleInput() {
 }
 
 void SoakDriver::StageInput() {
-  if (Elapsed() >= stageEnds) {
-    if (std::uniform_int_distribution<int>(0, 3)(random) > 0) {
-      Send("key Escape");
-      ++report.keys;
-      ++report.inputs;
-      Expect(Screen::Title);
-    } else {
-      // Escape in the middle of a drag: the unfinished wall goes with the stage, and
-      // the button comes up over the title screen, where it may start the next stage.
-      const std::pair<int, int> from = RandomPoint(), over = RandomPoint();
-      Send(MoveCommand(from.first, from.second) + " mousedown 1 sleep 0.03 " + MoveCommand(over.first, over.second) +
-           " key Escape");
-      report.keys += 1;
-      report.drags += 1;
-      report.inputs += 2;
-      Expect(Screen::Title);
-      if (!report.failures.empty()) return;
-      const std::pair<int, int> to = ClearOfButtonEdges(RandomPoint());
-      Send(MoveCommand(to.first, to.second) + " mouseup 1");
-      if (InStartButton(to)) Expect(Screen::Stage);
-    }
+  if (Elapsed() < stageEnds) {
+    PlayInStage();
+    return;
+  }
+  if (std::uniform_int_distribution<int>(0, 3)(random) > 0) {
+    Send("key Escape");
+    ++report.keys;
+    ++report.inputs;
+    Expect(Screen::Title);
     if (report.failures.empty()) ++report.stagesLeft;
     return;
   }
+  // Escape in the middle of a drag: the unfinished wall goes with the stage, and the
+  // button comes up over the title screen, where it may start the next stage.
+  const std::pair<int, int> from = RandomPoint(), over = RandomPoint();
+  Send(MoveCommand(from.first, from.second) + " mousedown 1 sleep 0.03 " + MoveCommand(over.first, over.second) +
+       " key Escape");
+  ++report.keys;
+  ++report.drags;
+  report.inputs += 2;
+  Expect(Screen::Title);
+  if (!report.failures.empty()) return;
+  ++report.stagesLeft;
+  const std::pair<int, int> to = ClearOfButtonEdges(RandomPoint());
+  Send(MoveCommand(to.first, to.second) + " mouseup 1");
+  if (InStartButton(to)) Expect(Screen::Stage);
+}
+
+void SoakDriver::PlayInStage() {
   static const char* const kIgnored[] = {"Left", "Right", "Up", "Down", "space", "Return", "a", "F2"};
   const int pick = std::uniform_int_distribution<int>(0, 99)(random);
   if (pick < 35) {
@@ -284,7 +292,7 @@ void SoakDriver::StageInput() {
 }
 
 void SoakDriver::WarmUp() {
-  // Stage 100 in quick taps, then started.
+  // Stage 100 in quick taps.
   std::string taps = "key --delay 5";
   for (int i = kLowestStage; i < kHighestStage; ++i) taps += " Left";
   Send(taps);
@@ -297,12 +305,28 @@ void SoakDriver::WarmUp() {
     Fail("the title screen offers stage " + std::to_string(stage) + " after 99 taps of Left");
     return;
   }
-  Send("key space");
-  ++report.keys;
-  ++report.inputs;
-  Expect(Screen::Stage);
-  // Played until most of the warm-up has passed, at least a few seconds.
-  stageEnds = std::max(Elapsed() + 3.0, options.seconds * kSoakWarmUpShare * 0.8);
+  // Played for most of the warm-up, then left and at once started again: for a second
+  // the fading stage and the new one are both in the world.
+  warmUpVisit = std::max(kShortestVisit, options.seconds * kSoakWarmUpShare * 0.8 - Elapsed() - kShortestVisit);
+  for (const double visit : {warmUpVisit, kShortestVisit}) {
+    Send("key space");
+    ++report.keys;
+    ++report.inputs;
+    Expect(Screen::Stage);
+    const double leave = Elapsed() + visit;
+    while (report.failures.empty() && Elapsed() < leave) {
+      PlayInStage();
+      Watch();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!report.failures.empty()) return;
+    Send("key Escape");
+    ++report.keys;
+    ++report.inputs;
+    Expect(Screen::Title);
+    if (!report.failures.empty()) return;
+    ++report.stagesLeft;
+  }
 }
 
 SoakReport SoakDriver::Run() {

@@ -71,11 +71,14 @@ class SoakDriver {
   bool InStartButton(std::pair<int, int> point) const;
 
   // Takes the game to its heaviest load first, stage 100 with its 100 refugees and up
-  // to 99 aliens, so that whatever the GL driver and the heap keep at their peak is
-  // reached before memory is judged.
+  // to 99 aliens, for longer than any later stage is played, so that whatever the GL
+  // driver and the heap keep at their peak is reached before memory is judged.
   void WarmUp();
   void TitleInput();
+  // Leaves the stage once its time is up; until then, PlayInStage.
   void StageInput();
+  // One random input that a stage takes without leaving: walls, clicks, moves, keys.
+  void PlayInStage();
   void Drag();
   void Click(int button);
   // After an input that changes the screen: waits until the screen shows it.
@@ -94,6 +97,7 @@ class SoakDriver {
   Screen up = Screen::Title;
   int stage = 1;             // the stage the title screen offers
   double stageEnds = 0;      // when to leave the current stage (seconds)
+  double warmUpVisit = 0;    // seconds the warm-up played stage 100; no later visit is longer
   double started = 0;        // steady clock at the game's start (seconds)
   double nextSample = 0;
   double lastChange = 0;     // when the screen last changed
