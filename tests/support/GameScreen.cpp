@@ -47,6 +47,13 @@ void GameTest::Start(const GameProcess::Options& options, float pointerX, float 
 
 bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen) {
   *game = new GameProcess(options);
+  // A loaded test machine's X server may refuse a connection now and then; the game then
+  // ends at once, saying so, and is started once more. Any other failure stands.
+  if ((*game)->WaitForExit(0.3) && (*game)->Stderr().find("failed to open display") != std::string::npos) {
+    delete *game;
+    Pause(0.5);
+    *game = new GameProcess(options);
+  }
   if (!WaitForWindow("Tethermoon", 200, 15, &screen->window)) return false;
   Pause(0.5);
   return true;
