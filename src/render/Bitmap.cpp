@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 // BITMAPFILEHEADER: type, file size, two reserved words, offset of the pixel array.
@@ -51,16 +53,30 @@ bool IsKnownHeaderSize(std::uint32_t bytes) {
   return bytes == kInfoHeaderBytes || bytes == kV4HeaderBytes || bytes == kV5HeaderBytes;
 }
 
-}  // namespace
+// Where a file's parts lie, as its headers give them.
+struct Layout {
+  std::int32_t width = 0;
+  std::uint64_t rows = 0;
+  bool topDown = false;
+  std::uint16_t bits = 0;
+  std::uint32_t paletteEntries = 0;
+  std::uint64_t paletteAt = 0;  // bytes from the start of the file
+  std::uint64_t pixelsAt = 0;   // bytes from the start of the file
+  std::uint64_t stride = 0;     // bytes a stored row takes, padding included
+  std::uint64_t End() const { return pixelsAt + stride * rows; }
+};
 
-bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
-  // All sizes and offsets below are 64-bit: every factor is bounded by a 32-bit field or
-  // by the size cap, so no sum or product can overflow.
-  const std::uint64_t fileBytes = size;
-  if (data == nullptr || fileBytes < kFileHeaderBytes + kInfoHeaderBytes) return false;
-  if (ReadU16(data + kTypeAt) != kBitmapType) return false;
+// Checks the headers at `head` (the file's first kFileHeaderBytes + kInfoHeaderBytes
+// bytes at least) against a file of `fileBytes` bytes, and gives where its parts lie.
+// False when the file is refused.
+//
+// All sizes and offsets are 64-bit: every factor is bounded by a 32-bit field or by the
+// size cap, so no sum or product can overflow.
+bool ReadLayout(const unsigned char* head, std::uint64_t fileBytes, Layout& layout) {
+  if (fileBytes < kFileHeaderBytes + kInfoHeaderBytes) return false;
+  if (ReadU16(head + kTypeAt) != kBitmapType) return false;
 
-  const unsigned char* info = data + kFileHeaderBytes;
+  const unsigned char* info = head + kFileHeaderBytes;
   const std::uint32_t headerBytes = ReadU32(info + kHeaderSizeAt);
   if (!IsKnownHeaderSize(headerBytes)) return false;
   if (kFileHeaderBytes + headerBytes > fileBytes) return false;
@@ -70,29 +86,40 @@ bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
   if (width <= 0 || width > kMaxBitmapSide) return false;
   // INT32_MIN has no positive counterpart; the cap refuses it with every other huge height.
   if (height == 0 || height < -kMaxBitmapSide || height > kMaxBitmapSide) return false;
-  const bool topDown = height < 0;
-  const std::uint64_t rows = topDown
-                                 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height))
-                                 : static_cast<std::uint64_t>(height);
+  layout.width = width;
+  layout.topDown = height < 0;
+  layout.rows = layout.topDown ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(height))
+                               : static_cast<std::uint64_t>(height);
 
   if (ReadU16(info + kPlanesAt) != 1) return false;
-  const std::uint16_t bits = ReadU16(info + kBitCountAt);
-  if (bits != 8 && bits != 24 && bits != 32) return false;
+  layout.bits = ReadU16(info + kBitCountAt);
+  if (layout.bits != 8 && layout.bits != 24 && layout.bits != 32) return false;
   if (ReadU32(info + kCompressionAt) != kUncompressed) return false;
 
   // An 8-bit file with a palette count of 0 has the full 256 entries. Other files may
   // carry an (unused) palette too; it must still lie before the pixels.
-  std::uint32_t paletteEntries = ReadU32(info + kPaletteCountAt);
-  if (bits == 8 && paletteEntries == 0) paletteEntries = kMaxPaletteEntries;
-  if (paletteEntries > kMaxPaletteEntries) return false;
-  const std::uint64_t paletteAt = kFileHeaderBytes + headerBytes;
-  const std::uint64_t paletteEnd = paletteAt + paletteEntries * kPaletteEntryBytes;
+  layout.paletteEntries = ReadU32(info + kPaletteCountAt);
+  if (layout.bits == 8 && layout.paletteEntries == 0) layout.paletteEntries = kMaxPaletteEntries;
+  if (layout.paletteEntries > kMaxPaletteEntries) return false;
+  layout.paletteAt = kFileHeaderBytes + headerBytes;
+  const std::uint64_t paletteEnd = layout.paletteAt + layout.paletteEntries * kPaletteEntryBytes;
 
   // Neither bfSize nor biSizeImage is trusted: the offset and the row layout decide.
-  const std::uint64_t pixelsAt = ReadU32(data + kPixelOffsetAt);
-  if (pixelsAt < paletteEnd || pixelsAt > fileBytes) return false;
-  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-  if (stride * rows > fileBytes - pixelsAt) return false;
+  layout.pixelsAt = ReadU32(head + kPixelOffsetAt);
+  if (layout.pixelsAt < paletteEnd || layout.pixelsAt > fileBytes) return false;
+  layout.stride = (static_cast<std::uint64_t>(width) * layout.bits + 31) / 32 * 4;
+  return layout.stride * layout.rows <= fileBytes - layout.pixelsAt;
+}
+
+}  // namespace
+
+bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
+  Layout layout;
+  if (data == nullptr || !ReadLayout(data, size, layout)) return false;
+  const std::int32_t width = layout.width;
+  const std::uint64_t rows = layout.rows;
+  const std::uint16_t bits = layout.bits;
+  const std::uint32_t paletteEntries = layout.paletteEntries;
 
   // Every pixel handed over is 3 or 4 bytes: 8-bit files become blue, green, red.
   const std::size_t outPixelBytes = bits == 32 ? 4 : 3;
@@ -103,12 +130,12 @@ bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
   picture.bitsPerPixel = static_cast<int>(outPixelBytes * 8);
   picture.pixels.resize(outRowBytes * rows);
 
-  const unsigned char* palette = data + paletteAt;
+  const unsigned char* palette = data + layout.paletteAt;
   for (std::uint64_t row = 0; row < rows; ++row) {
     // Output row 0 is the picture's bottom row: the file's first row when it is stored
     // bottom-up, its last when top-down.
-    const std::uint64_t fileRow = topDown ? rows - 1 - row : row;
-    const unsigned char* source = data + pixelsAt + fileRow * stride;
+    const std::uint64_t fileRow = layout.topDown ? rows - 1 - row : row;
+    const unsigned char* source = data + layout.pixelsAt + fileRow * layout.stride;
     unsigned char* target = picture.pixels.data() + row * outRowBytes;
     if (bits != 8) {
       std::memcpy(target, source, outRowBytes);
@@ -132,19 +159,20 @@ bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
 bool ReadBitmapFile(const char* path, Bitmap& bitmap) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
-  const std::size_t kChunkBytes = 1 << 16;
+  // Only a regular file has a size to judge its headers by; nothing else holds a picture.
+  // The headers are read first, and then only the bytes they say the picture needs, so
+  // that a large file that is no picture costs no memory.
+  struct stat status;
+  unsigned char head[kFileHeaderBytes + kInfoHeaderBytes];
   std::vector<unsigned char> bytes;
-  std::size_t length = 0;
-  while (length < kMaxBitmapFileBytes) {
-    const std::size_t want = std::min(kChunkBytes, kMaxBitmapFileBytes - length);
-    bytes.resize(length + want);
-    const std::size_t got = std::fread(bytes.data() + length, 1, want, file);
-    length += got;
-    if (got < want) break;
-  }
-  const bool failed = std::ferror(file) != 0;
+  Layout layout;
+  const bool read =
+      fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+      std::fread(head, 1, sizeof head, file) == sizeof head &&
+      ReadLayout(head, static_cast<std::uint64_t>(status.st_size), layout) &&
+      layout.End() <= kMaxBitmapFileBytes && std::fseek(file, 0, SEEK_SET) == 0 &&
+      (bytes.resize(static_cast<std::size_t>(layout.End())),
+       std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size());
   std::fclose(file);
-  if (failed) return false;
-  bytes.resize(length);
-  return ReadBitmap(bytes.data(), bytes.size(), bitmap);
+  return read && ReadBitmap(bytes.data(), bytes.size(), bitmap);
 }

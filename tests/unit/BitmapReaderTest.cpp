@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -262,6 +264,19 @@ TEST(BitmapReader, ReadsGoodFilesWithExactPixels) {
   }
 }
 
+// Reads `path` and ends the process: status 0 when the file was refused and the peak
+// resident size grew by less than 16 MiB meanwhile.
+void RefuseMeasuringMemory(const std::string& path) {
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  Bitmap refused;
+  const bool read = ReadBitmapFile(path.c_str(), refused);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+  std::exit(!read && grownKiB < 16 * 1024 ? 0 : 1);
+}
+
 class BitmapFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -290,6 +305,25 @@ TEST_F(BitmapFileTest, RefusesWhatIsNotAReadableFile) {
   Bitmap bitmap;
   EXPECT_FALSE(ReadBitmapFile((dir + "/missing.bmp").c_str(), bitmap));
   EXPECT_FALSE(ReadBitmapFile(dir.c_str(), bitmap)) << "a directory";
+  EXPECT_FALSE(ReadBitmapFile("/dev/zero", bitmap)) << "a device, endless";
+}
+
+// Only the headers and the pixel array they describe are read: bytes after it are left
+// on disk, and a large file that is no picture costs no memory.
+TEST_F(BitmapFileTest, ReadsNoMoreThanThePictureNeeds) {
+  const std::string path = dir + "/picture.bmp";
+  BmpFile withTrailer = MakeBmp(3, 2, 24, Sequence(18));
+  withTrailer.trailer = Bytes(4096, 0xEE);
+  ASSERT_TRUE(WriteBytes(path, BmpBytes(withTrailer)));
+  Bitmap bitmap;
+  ASSERT_TRUE(ReadBitmapFile(path.c_str(), bitmap));
+  EXPECT_EQ(bitmap.pixels, BottomRowFirst(Sequence(18), 9));
+
+  // 1 GiB, sparse, whose first bytes are no bitmap. Measured in a child process, whose
+  // peak resident size starts afresh.
+  ASSERT_TRUE(WriteBytes(path, Bytes(64, 'x')));
+  ASSERT_EQ(truncate(path.c_str(), std::int64_t{1} << 30), 0);
+  EXPECT_EXIT(RefuseMeasuringMemory(path), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
