@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -55,6 +56,8 @@ const FlagOption kFlagOptions[] = {
     {"-alttimer", &StartupOptions::useMultimediaTimer},
 };
 
+void IgnoreGlutWarning(const char*, va_list) {}
+
 }  // namespace
 
 StartupOptions ParseOptions(int argc, char** argv) {
@@ -91,6 +94,9 @@ void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
   int glutArgc = 1;
   char emptyName[] = "";
   char* glutArgv[] = {emptyName, nullptr};
+  // The game tells the player nothing: a video mode that cannot be switched is met by
+  // the window below, not by freeglut's warning on standard error.
+  glutInitWarningFunc(IgnoreGlutWarning);
   glutInit(&glutArgc, glutArgv);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
 

@@ -42,6 +42,7 @@ TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
   QuitWithEscape(window);
   ASSERT_TRUE(game.WaitForExit(10));
   EXPECT_EQ(game.ExitStatus(), 0);
+  EXPECT_EQ(game.Stderr(), "") << "the stand-in window comes without a word to the player";
 }
 
 TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
