@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "GameScreen.h"
@@ -36,6 +38,34 @@ TEST_F(Menu, LeftAndDownAddMarkersRightAndUpTakeThemAway) {
   EXPECT_EQ(MarkersAfter("Down"), 4);
   EXPECT_EQ(MarkersAfter("Right"), 3);
   EXPECT_EQ(MarkersAfter("Up Up Up Up"), 1) << "never below stage 1";
+}
+
+// The stars drift away from the side the pointer is on, and stand still while it is at
+// the centre of the window. Seen in a band clear of the pictures, the button, the
+// cursor and the markers.
+TEST_F(Menu, StarsDriftAgainstThePointerAndStandStillWhenItIsCentred) {
+  const float aspect = screen.Aspect();
+  const float bandTop = aspect * 0.6f, bandHeight = aspect * 0.25f;
+  auto changedOverASecond = [&] {
+    const Image before = Screenshot();
+    Pause(1.0);
+    const Image after = Screenshot();
+    int changed = 0;
+    for (int y = screen.PixelY(bandTop); y < screen.PixelY(bandTop + bandHeight); ++y)
+      for (int x = screen.PixelX(0.05f); x < screen.PixelX(0.95f); ++x) {
+        const uint8_t* a = before.At(x, y);
+        const uint8_t* b = after.At(x, y);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+      }
+    return changed;
+  };
+
+  screen.MoveTo(0.5f, aspect / 2);
+  Pause(0.3);
+  EXPECT_EQ(changedOverASecond(), 0) << "pointer at the centre";
+  screen.MoveTo(0.999f, aspect / 2);
+  Pause(0.3);
+  EXPECT_GT(changedOverASecond(), 100) << "pointer at the right edge";
 }
 
 TEST_F(Menu, PressingEscapeDoesNothingReleasingItQuits) {

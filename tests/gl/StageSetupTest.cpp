@@ -212,6 +212,33 @@ TEST_F(Stage, LoadsItsFourSoundsOnlyWithASoundSystem) {
   }
 }
 
+// Each sound comes from its own file: with only that file in data/, only its sound loads.
+TEST_F(Stage, EachSoundComesFromItsOwnFile) {
+  struct FileCase {
+    const char* file;
+    CSound* CTethermoonMode::*sound;
+  };
+  const FileCase cases[] = {{"SndAlien.wav", &CTethermoonMode::alienSound},
+                            {"SndHome.wav", &CTethermoonMode::homeSound},
+                            {"SndDead.wav", &CTethermoonMode::deadSound},
+                            {"SndBounce.wav", &CTethermoonMode::bounceSound}};
+  const std::filesystem::path previous = std::filesystem::current_path();
+  for (const FileCase& c : cases) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("tethermoon-onesound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    ASSERT_TRUE(WriteToneWav((folder / "data" / c.file).string(), 0.02, 0.5));
+    std::filesystem::current_path(folder);
+    auto stage = std::make_unique<CTethermoonMode>(&viewState, world, SoundFixture::System(), 1u);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+    for (const FileCase& other : cases) {
+      EXPECT_EQ((*stage).*other.sound != nullptr, other.sound == c.sound)
+          << "data/" << c.file << " alone, looking at the sound of " << other.file;
+    }
+  }
+}
+
 TEST_F(Stage, MissingSoundFilesLeaveTheStageSilent) {
   const std::filesystem::path empty =
       std::filesystem::temp_directory_path() / ("tethermoon-nosound-" + std::to_string(getpid()));
@@ -234,7 +261,7 @@ TEST_F(Stage, MissingSoundFilesLeaveTheStageSilent) {
   EXPECT_EQ(SoundFixture::Plays(), plays);
 }
 
-TEST_F(Stage, DestructorDeletesTheBannersAndLeavesTheEntitiesInTheWorld) {
+TEST_F(Stage, DestructorDeletesTheBannersReleasesTheSoundsAndLeavesTheEntitiesInTheWorld) {
   auto stage = MakeStage(3);
   AddAlien(*stage, 0.8f, 0.2f);
   const unsigned int won = stage->wonTexture;
@@ -243,11 +270,13 @@ TEST_F(Stage, DestructorDeletesTheBannersAndLeavesTheEntitiesInTheWorld) {
   EXPECT_TRUE(glIsTexture(won));
   EXPECT_TRUE(glIsTexture(lost));
   const std::vector<CGameEntity*> entities = world->entities;
+  const int sounds = CSound::LiveCount();
 
   delete static_cast<CGameMode*>(stage.release());
 
   EXPECT_FALSE(glIsTexture(won));
   EXPECT_FALSE(glIsTexture(lost));
+  EXPECT_EQ(CSound::LiveCount(), sounds - 4) << "its four sounds released";
   EXPECT_EQ(world->entities, entities);
   for (CGameEntity* entity : entities) EXPECT_LE(entity->fadeTimer, 0.0f);
 }

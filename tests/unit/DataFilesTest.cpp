@@ -232,6 +232,22 @@ TEST(DataPictures, BeamGlowIsSymmetricAndFadesFromWhiteToBlack) {
   }
   EXPECT_EQ(p.At(n - 2, n / 2)[0], 0);
   EXPECT_GT(p.At(n / 2 + n / 4, n / 2)[0], 0) << "the glow reaches well out from the centre";
+
+  // Round: every pixel is as bright as the middle row at the same distance from the
+  // centre, give or take a pixel and two levels. A square or diamond fall-off is not.
+  const double c = (n - 1) / 2.0;
+  auto rowAt = [&](double distance) {
+    const int x = std::clamp(static_cast<int>(std::lround(c + distance)), n / 2, n - 1);
+    return static_cast<int>(p.At(x, n / 2)[0]);
+  };
+  int unround = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const double d = std::hypot(x - c, y - c);
+      const int v = p.At(x, y)[0];
+      if (v > rowAt(d - 1.5) + 2 || v < rowAt(d + 1.5) - 2) ++unround;
+    }
+  EXPECT_EQ(unround, 0);
 }
 
 TEST(DataPictures, IconsAreRgbaPngsOfTheirSize) {

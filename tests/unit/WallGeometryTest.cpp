@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                    0.2f, 0.5f, 0.6f, 0.5f, 0.4f, 0.5f, 0.02f, 0.0f, -0.1f, false, 0.0f, -0.1f},
         BounceCase{"DistanceEqualToTheRadiusIsNoContact",
                    0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 0.375f, 0.125f, 0.0f, 0.1f, false, 0.0f, 0.1f},
+        // In single precision the distance is exactly the radius; in double it is less.
+        BounceCase{"DistanceEqualToTheRadiusInSinglePrecision",
+                   0.2f, 0.3f, 0.7f, 0.4684f, 0.45f, 0.359351993f, 0.023548305f, 0.0f, 0.1f,
+                   false, 0.0f, 0.1f},
         BounceCase{"DistanceJustInsideTheRadius",
                    0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 0.375f, 0.126f, 0.0f, 0.1f, true, 0.0f, -0.1f},
         BounceCase{"EndPointExactlyOnTheCircleIsNoContact",
