@@ -14,9 +14,9 @@
 
 const int kMaxBitmapSide = 8192;  // pixels; wider or taller files are refused before any allocation
 
-// The largest file the reader looks at: headers, a full palette and the pixel array of a
-// 32-bit picture at the size cap. Bytes past it are never read from disk, so memory stays
-// bounded whatever the path names.
+// The most bytes of a file the reader takes in: headers, a full palette and the pixel
+// array of a 32-bit picture at the size cap, so memory stays bounded whatever the path
+// names.
 const std::size_t kMaxBitmapFileBytes =
     14 + 124 + 256 * 4 + static_cast<std::size_t>(kMaxBitmapSide) * kMaxBitmapSide * 4;
 
@@ -34,6 +34,7 @@ struct Bitmap {
 // the file is accepted; returns false and leaves `bitmap` as it was otherwise.
 bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap);
 
-// Reads the BMP file at `path` (at most kMaxBitmapFileBytes of it) with ReadBitmap.
-// False when the file cannot be read or is refused.
+// Reads the BMP file at `path` with ReadBitmap: its headers first, then only the bytes
+// they place the pixels in (never more than kMaxBitmapFileBytes). False when the path
+// is no regular file, cannot be read, or is refused.
 bool ReadBitmapFile(const char* path, Bitmap& bitmap);

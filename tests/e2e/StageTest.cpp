@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <string>
 
+#include "DiskAudio.h"
 #include "GameScreen.h"
 
 namespace {
@@ -67,24 +66,12 @@ TEST_F(Stage, EscapeGoesBackToTheTitleScreen) {
   EXPECT_EQ(screen.MenuMarkers(image), 1) << "the stage that was played";
 }
 
-// The fraction of 16-bit samples in the file that are not silent.
-double Loudness(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t loud = 0, samples = bytes.size() / 2;
-  for (size_t i = 0; i < samples; ++i) {
-    int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-    if (std::abs(s) > 300) ++loud;
-  }
-  return samples ? static_cast<double>(loud) / samples : 0.0;
-}
-
 TEST_F(Stage, StageTwoBringsAnAlienThatIsHeard) {
   const std::string output = MakeTempDir() + "/audio.raw";
   GameProcess::Options options = QuietGame();
   options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}};
   Start(options);
-  Pause(0.5);
+  ASSERT_TRUE(Eventually(5, [&] { return AudioBytes(output) > 44100; })) << "the mixer runs";
   EXPECT_EQ(Loudness(output), 0.0) << "the title screen is silent";
   Xdo("key Left");
   Pause(0.2);
