@@ -48,6 +48,12 @@ void OnIdle() {
     if (next) {
       delete currentMode;
       currentMode = next;
+      // The heap is kept untrimmed so that the GL's per-frame buffers are reused in
+      // place (see the start-up's allocator setting). The old mode's pictures and sounds
+      // leave holes in it that the GL's buffers split up over the changes of screen, and
+      // untrimmed those pages would stay resident for good: they go back here, once
+      // per change of screen, where a frame's few page faults go unnoticed.
+      platform->ReleaseFreeMemory();
     }
   }
   if (elapsed < kSleepBelow) platform->Sleep1();

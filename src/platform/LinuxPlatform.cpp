@@ -3,6 +3,8 @@
 #include <GL/glx.h>
 #include <SDL2/SDL.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -28,6 +30,8 @@ void CLinuxPlatform::Sleep1() {
   timespec pause = {0, 1000000};
   nanosleep(&pause, nullptr);
 }
+
+void CLinuxPlatform::ReleaseFreeMemory() { malloc_trim(0); }
 
 void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   // Fails at once, showing nothing, when no display can be opened.

@@ -4,7 +4,8 @@
 
 // The Linux stand-ins: CLOCK_MONOTONIC for the default clock, CLOCK_MONOTONIC_COARSE
 // for the alternate one (coarse, like a system tick count), nanosleep for the pause,
-// an SDL message box for the warning, GLX swap control for vertical sync.
+// an SDL message box for the warning, GLX swap control for vertical sync, malloc_trim
+// for giving freed memory back.
 class CLinuxPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override;
@@ -12,6 +13,7 @@ class CLinuxPlatform : public CPlatform {
   void Sleep1() override;
   void ShowWarningBox(const char* caption, const char* text) override;
   void RequestSwapInterval() override;
+  void ReleaseFreeMemory() override;
 };
 
 // True when `token` appears in the space-separated `extensions` as a whole word

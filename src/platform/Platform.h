@@ -20,6 +20,8 @@ class CPlatform {
   // Asks that buffer swaps of the current GL window wait for one vertical retrace,
   // where the GL driver offers it; silently nothing otherwise.
   virtual void RequestSwapInterval() = 0;
+  // Gives the pages of memory the program has freed back to the system.
+  virtual void ReleaseFreeMemory() = 0;
 };
 
 // The platform the game uses; the Linux one unless a test has set another.

@@ -12,7 +12,7 @@
 
 namespace {
 
-// A clock that reads what the test says, and counts the pauses.
+// A clock that reads what the test says, and counts the pauses and the memory releases.
 class ScriptedPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override { ++multimediaReads; return now; }
@@ -20,8 +20,10 @@ class ScriptedPlatform : public CPlatform {
   void Sleep1() override { ++sleeps; }
   void ShowWarningBox(const char*, const char*) override {}
   void RequestSwapInterval() override {}
+  void ReleaseFreeMemory() override { log->push_back("memory released"); }
   uint32_t now = 0;
   int sleeps = 0, multimediaReads = 0, tickReads = 0;
+  std::vector<std::string>* log = nullptr;
 };
 
 // A mode that records what the loop does to it, in one shared log.
@@ -47,6 +49,7 @@ class FrameLoop : public ::testing::Test {
   void SetUp() override {
     EnsureGlWindow();
     SetPlatform(&platform);
+    platform.log = &log;
     previousTick = 0;
     useMultimediaTimer = true;
     soundSystem = nullptr;
@@ -143,15 +146,17 @@ TEST_F(FrameLoop, WithoutAModeTheClockStillAdvances) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(FrameLoop, ASwitchDeletesTheOldModeBeforeTheNextDraw) {
+TEST_F(FrameLoop, ASwitchDeletesTheOldModeBeforeTheNextDrawAndReleasesItsMemory) {
   RecordingMode* stage = new RecordingMode(&log, "stage");
   mode->next = stage;
   PassAt(1000);
   OnDisplay();
   PassAt(1016);
   OnDisplay();
+  PassAt(1032);
   EXPECT_EQ(currentMode, stage);
-  const std::vector<std::string> expected = {"menu drawn", "menu updated", "menu deleted", "stage drawn"};
+  const std::vector<std::string> expected = {"menu drawn",   "menu updated",    "menu deleted",
+                                             "memory released", "stage drawn", "stage updated"};
   EXPECT_EQ(log, expected);
 }
 

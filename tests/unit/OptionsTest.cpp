@@ -69,6 +69,7 @@ class CountingPlatform : public CPlatform {
     lastText = text;
   }
   void RequestSwapInterval() override {}
+  void ReleaseFreeMemory() override {}
   int boxes = 0;
   std::string lastCaption, lastText;
 };
