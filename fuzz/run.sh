@@ -15,6 +15,7 @@ mkdir -p "$out"
 clang++ -std=c++17 -g -O1 -Wall -Wextra \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root/src" "$root/fuzz/BitmapFuzzer.cpp" "$root/src/render/Bitmap.cpp" \
+  "$root/src/platform/RegularFile.cpp" \
   -o "$out/bitmap_fuzzer"
 
 # libFuzzer adds what it finds to its first folder: keep the committed seeds as they are.

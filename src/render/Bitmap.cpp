@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include <sys/stat.h>
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -157,20 +157,19 @@ bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap) {
 }
 
 bool ReadBitmapFile(const char* path, Bitmap& bitmap) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
   // Only a regular file has a size to judge its headers by; nothing else holds a picture.
   // The headers are read first, and then only the bytes they say the picture needs, so
   // that a large file that is no picture costs no memory.
-  struct stat status;
+  std::uint64_t fileBytes = 0;
+  std::FILE* file = OpenRegularFile(path, &fileBytes);
+  if (file == nullptr) return false;
   unsigned char head[kFileHeaderBytes + kInfoHeaderBytes];
   std::vector<unsigned char> bytes;
   Layout layout;
   const bool read =
-      fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
       std::fread(head, 1, sizeof head, file) == sizeof head &&
-      ReadLayout(head, static_cast<std::uint64_t>(status.st_size), layout) &&
-      layout.End() <= kMaxBitmapFileBytes && std::fseek(file, 0, SEEK_SET) == 0 &&
+      ReadLayout(head, fileBytes, layout) && layout.End() <= kMaxBitmapFileBytes &&
+      std::fseek(file, 0, SEEK_SET) == 0 &&
       (bytes.resize(static_cast<std::size_t>(layout.End())),
        std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size());
   std::fclose(file);

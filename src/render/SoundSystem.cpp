@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cstdio>
+
+#include "platform/RegularFile.h"
 #include "render/Sound.h"
 
 namespace {
@@ -91,7 +94,16 @@ SoundResult CSoundSystem::CreateSound(const char* path, unsigned int, void*, CSo
   if (!path || !sound) return SOUND_ERR_INVALID;
   if (!open) return SOUND_ERR_NOT_READY;
 
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  // Only a regular file is read: a named pipe in its place would otherwise hold the
+  // game until something writes to it.
+  std::FILE* file = OpenRegularFile(path, nullptr);
+  if (!file) return SOUND_ERR_FILE;
+  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);  // closes the file when done
+  if (!stream) {
+    std::fclose(file);
+    return SOUND_ERR_FILE;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);  // frees the stream, read or not
   if (!chunk) return SOUND_ERR_FILE;
   if (chunk->alen == 0) {  // a file with no samples holds no sound to play
     Mix_FreeChunk(chunk);

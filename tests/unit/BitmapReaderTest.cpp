@@ -306,6 +306,19 @@ TEST_F(BitmapFileTest, RefusesWhatIsNotAReadableFile) {
   EXPECT_FALSE(ReadBitmapFile((dir + "/missing.bmp").c_str(), bitmap));
   EXPECT_FALSE(ReadBitmapFile(dir.c_str(), bitmap)) << "a directory";
   EXPECT_FALSE(ReadBitmapFile("/dev/zero", bitmap)) << "a device, endless";
+
+  // A named pipe with no writer: refused at once, not waited on. Read in a child that an
+  // alarm ends, so that a reader that waits fails the test instead of holding it.
+  const std::string pipe = dir + "/pipe.bmp";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        Bitmap refused;
+        std::exit(ReadBitmapFile(pipe.c_str(), refused) ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::remove(pipe.c_str());
 }
 
 // Only the headers and the pixel array they describe are read: bytes after it are left

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -412,6 +413,29 @@ TEST_F(SoundLayerTest, UnusableArgumentsAreRefusedAndStartNothing) {
   EXPECT_EQ(1, Mix_Playing(5));
   EXPECT_EQ(SOUND_OK, sound->Release());
   EXPECT_EQ(0, Mix_Playing(-1));
+}
+
+// A named pipe where a sound should be: refused at once, not waited on for a writer.
+// Read in a child that an alarm ends, so that a layer that waits fails the test instead
+// of holding it.
+TEST_F(SoundLayerTest, NamedPipeIsRefusedWithoutWaiting) {
+  const std::string pipe = (dir / "pipe.wav").string();
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        CSoundSystem* system = nullptr;
+        SoundSystemCreate(&system);
+        CSound* sound = nullptr;
+        const bool refused =
+            system->Init(kGameChannels, SOUND_INIT_NORMAL, nullptr) == SOUND_OK &&
+            system->CreateSound(pipe.c_str(), kGameSoundMode, nullptr, &sound) == SOUND_ERR_FILE &&
+            sound == nullptr;
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundLayerTest, OneSystemHoldsTheDeviceAndSoundsMayOutliveIt) {
