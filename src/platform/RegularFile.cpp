@@ -7,18 +7,11 @@
 std::FILE* OpenRegularFile(const char* path, std::uint64_t* size) {
   if (path == nullptr) return nullptr;
   // Not blocking: opening a named pipe returns at once instead of waiting for a writer,
-  // and fstat then tells it from a regular file.
+  // and fstat then tells it from a regular file, whose reads the flag does not change.
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  // A regular file reads the same either way; the flag is cleared all the same, so the
-  // stream behaves as any other.
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
     return nullptr;
   }
