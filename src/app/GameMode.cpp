@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "world/GameWorld.h"
 
 CGameMode::CGameMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem)

@@ -6,7 +6,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/GameMode.h"
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "app/ViewState.h"
 
 void OnReshape(int w, int h) {

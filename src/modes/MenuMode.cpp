@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
 #include "render/Primitives.h"

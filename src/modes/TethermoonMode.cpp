@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "app/ViewState.h"
 #include "modes/MenuMode.h"
 #include "render/Primitives.h"

@@ -12,7 +12,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameMode.h"
 #include "app/Input.h"
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "app/ViewState.h"
 #include "platform/X11Window.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ModeTestSupport.h"
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
 #include "world/Planet.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ModeTestSupport.h"
-#include "app/InputEvent.h"
+#include "app/KeyCodes.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
 #include "world/Alien.h"

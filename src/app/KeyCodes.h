@@ -18,11 +18,3 @@ const int KEY_DOWN = KEY_SPECIAL_BASE + 103;   // GLUT_KEY_DOWN
 const int KEY_MOUSE_LEFT = KEY_MOUSE_BASE + 0;    // GLUT_LEFT_BUTTON
 const int KEY_MOUSE_MIDDLE = KEY_MOUSE_BASE + 1;  // GLUT_MIDDLE_BUTTON
 const int KEY_MOUSE_RIGHT = KEY_MOUSE_BASE + 2;   // GLUT_RIGHT_BUTTON
-
-// One input event as the modes receive it.
-struct InputEvent {
-  int key;        // code as above
-  int x;          // pointer x in window pixels, as GLUT reports it
-  int y;          // pointer y in window pixels, growing downward
-  bool released;  // true for the release of a key or button
-};
