@@ -173,7 +173,26 @@ void CTethermoonMode::Play(CSound* sound) {
 
 CGameMode* CTethermoonMode::Update(float dt) {
   world->Update(dt);
+  AgeWalls(dt);
+  if (planet) {
+    BouncePlanetOffWalls(dt);
+    SaveRefugeesAtPlanet();
+  }
+  // One test of "in play" for all three steps: a loss among the deaths does not stop
+  // an alien arriving in the same frame.
+  if (!StageOver()) {
+    RunDownTimeBar(dt);
+    LetAliensKill();
+    BringInAlien(dt);
+  }
+  // Tested afresh: the pause counts from the frame in which the stage ended.
+  if (StageOver()) PauseAfterStage(dt);
 
+  if (quitRequested) return new CMenuMode(view, world, soundSystem, stageNumber);
+  return nullptr;
+}
+
+void CTethermoonMode::AgeWalls(float dt) {
   for (size_t i = 0; i < walls.size();) {
     walls[i].life -= dt;
     if (walls[i].life <= 0.0f) {
@@ -182,84 +201,85 @@ CGameMode* CTethermoonMode::Update(float dt) {
       ++i;
     }
   }
+}
 
-  if (planet) {
-    if (bounceCooldown > 0.0f) bounceCooldown -= dt;
-    for (const Wall& wall : walls) {
-      if (BounceOffSegment(wall.x1, wall.y1, wall.x2, wall.y2, planet) && bounceCooldown <= 0.0f) {
-        Play(bounceSound);
-        bounceCooldown = kBounceSoundGap;
-      }
-    }
-    if (refugeesToSave > 0) {
-      for (size_t i = 0; i < refugees.size();) {
-        if (!Touch(refugees[i], planet)) {
-          ++i;
-          continue;
-        }
-        StartVanish(refugees[i], kRescueVanish);
-        refugees.erase(refugees.begin() + i);
-        --refugeesToSave;
-        Play(homeSound);
-        if (refugeesToSave == 0) {
-          WinStage();
-          break;
-        }
-      }
+void CTethermoonMode::BouncePlanetOffWalls(float dt) {
+  if (bounceCooldown > 0.0f) bounceCooldown -= dt;
+  for (const Wall& wall : walls) {
+    if (BounceOffSegment(wall.x1, wall.y1, wall.x2, wall.y2, planet) && bounceCooldown <= 0.0f) {
+      Play(bounceSound);
+      bounceCooldown = kBounceSoundGap;
     }
   }
+}
 
-  // One test for all three steps: a loss among the deaths still lets an alien arrive.
-  if (!StageOver()) {
-    timeBar -= dt;
+void CTethermoonMode::SaveRefugeesAtPlanet() {
+  if (refugeesToSave == 0) return;
+  for (size_t i = 0; i < refugees.size();) {
+    if (!Touch(refugees[i], planet)) {
+      ++i;
+      continue;
+    }
+    StartVanish(refugees[i], kRescueVanish);
+    refugees.erase(refugees.begin() + i);
+    --refugeesToSave;
+    Play(homeSound);
+    if (refugeesToSave == 0) {
+      WinStage();
+      return;
+    }
+  }
+}
+
+void CTethermoonMode::RunDownTimeBar(float dt) {
+  timeBar -= dt;
+  if (timeBar < 0.0f) timeBar = 0.0f;
+}
+
+void CTethermoonMode::LetAliensKill() {
+  for (size_t a = 0; a < aliens.size();) {
+    CAlien* alien = aliens[a];
+    auto victim = std::find_if(refugees.begin(), refugees.end(),
+                               [alien](const CRefugee* refugee) { return Touch(refugee, alien); });
+    if (victim == refugees.end()) {
+      ++a;
+      continue;
+    }
+    StartVanish(*victim, kRescueVanish);
+    refugees.erase(victim);
+    if (refugeesToSave > refugees.size()) LoseStage();
+    Play(deadSound);
+    StartVanish(alien, kRescueVanish);
+    aliens.erase(aliens.begin() + a);
+  }
+}
+
+void CTethermoonMode::BringInAlien(float dt) {
+  if (aliens.size() >= maxAliens) return;  // the countdown stands still while they are all out
+  alienCountdown -= dt;
+  if (alienCountdown <= 0.0f) {
+    const float x = RandomFloat(1.0f);  // x first, then y
+    const float y = RandomFloat(view->aspect);
+    CAlien* alien = new CAlien(world, x, y, kAlienRadius);
+    world->AddEntity(alien);
+    aliens.push_back(alien);
+    alienCountdown = alienInterval;
+    Play(alienSound);
+  }
+}
+
+void CTethermoonMode::PauseAfterStage(float dt) {
+  if (stageWon) {
+    timeBar -= kAfterStageBarRate * dt;
     if (timeBar < 0.0f) timeBar = 0.0f;
-
-    for (size_t a = 0; a < aliens.size();) {
-      CAlien* alien = aliens[a];
-      auto victim = std::find_if(refugees.begin(), refugees.end(),
-                                 [alien](const CRefugee* refugee) { return Touch(refugee, alien); });
-      if (victim == refugees.end()) {
-        ++a;
-        continue;
-      }
-      StartVanish(*victim, kRescueVanish);
-      refugees.erase(victim);
-      if (refugeesToSave > refugees.size()) LoseStage();
-      Play(deadSound);
-      StartVanish(alien, kRescueVanish);
-      aliens.erase(aliens.begin() + a);
-    }
-
-    if (aliens.size() < maxAliens) {
-      alienCountdown -= dt;
-      if (alienCountdown <= 0.0f) {
-        const float x = RandomFloat(1.0f);
-        const float y = RandomFloat(view->aspect);
-        CAlien* alien = new CAlien(world, x, y, kAlienRadius);
-        world->AddEntity(alien);
-        aliens.push_back(alien);
-        alienCountdown = alienInterval;
-        Play(alienSound);
-      }
-    }
+    afterStageTimer -= dt;
+    if (afterStageTimer <= 0.0f) StartStage(stageNumber + 1);
+  } else {
+    timeBar += kAfterStageBarRate * dt;
+    if (timeBar >= timeBarFull) timeBar = timeBarFull;
+    afterStageTimer -= dt;
+    if (afterStageTimer <= 0.0f) StartStage(stageNumber);
   }
-
-  if (StageOver()) {
-    if (stageWon) {
-      timeBar -= kAfterStageBarRate * dt;
-      if (timeBar < 0.0f) timeBar = 0.0f;
-      afterStageTimer -= dt;
-      if (afterStageTimer <= 0.0f) StartStage(stageNumber + 1);
-    } else {
-      timeBar += kAfterStageBarRate * dt;
-      if (timeBar >= timeBarFull) timeBar = timeBarFull;
-      afterStageTimer -= dt;
-      if (afterStageTimer <= 0.0f) StartStage(stageNumber);
-    }
-  }
-
-  if (quitRequested) return new CMenuMode(view, world, soundSystem, stageNumber);
-  return nullptr;
 }
 
 void CTethermoonMode::Draw() {

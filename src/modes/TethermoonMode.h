@@ -65,6 +65,27 @@ class CTethermoonMode : public CGameMode {
   float bounceCooldown;           // seconds: while above 0 a bounce is silent
 
  private:
+  // The frame's steps after the world's own update, in the order Update takes them.
+  // Each wall loses dt of its life; spent walls go.
+  void AgeWalls(float dt);
+  // The planet bounces off every wall; only a bounce after the sound's cooldown sounds.
+  void BouncePlanetOffWalls(float dt);
+  // While rescues are needed, each refugee touching the planet is saved; the last one
+  // needed wins the stage.
+  void SaveRefugeesAtPlanet();
+  // The time bar shortens by dt, down to 0; nothing else follows from it.
+  void RunDownTimeBar(float dt);
+  // Each alien kills the first refugee it touches and is spent; a death that leaves too
+  // few refugees loses the stage.
+  void LetAliensKill();
+  // While fewer than maxAliens are out, the countdown runs; when it is out, one alien
+  // arrives at a random place.
+  void BringInAlien(float dt);
+  // After a win the bar empties, after a loss it refills, each kAfterStageBarRate times
+  // as fast as play runs it down; when the pause is out the next stage (or the same one
+  // again) is set up.
+  void PauseAfterStage(float dt);
+
   // Over when no more rescues are needed or no refugee is left; in play otherwise.
   bool StageOver() const;
   // Plays `sound` on a free channel; silence when there is no sound or no system.
