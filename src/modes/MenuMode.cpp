@@ -4,11 +4,11 @@
 
 #include "app/KeyCodes.h"
 #include "app/ViewState.h"
+#include "modes/Overlay.h"
 #include "modes/TethermoonMode.h"
 #include "render/Primitives.h"
 #include "render/TextureLoader.h"
 #include "world/GameWorld.h"
-#include "world/Random.h"
 
 namespace {
 
@@ -22,13 +22,6 @@ const float kButtonWidth = 0.3f;
 const float kButtonHeight = 0.075f;
 // Away from the pointer each channel of the button flickers between this and 1.
 const float kButtonFlickerBase = 0.8f;
-
-// The cursor glow's half-size flickers from kCursorSize to twice that.
-const float kCursorSize = 0.01f;
-const float kTrailHalfWidth = 0.01f;
-// Stage markers along the bottom edge, leftwards from the bottom-right corner.
-const float kMarkerSpacing = 0.01f;
-const float kMarkerSize = 0.01f;  // half-side
 
 MenuRect StartButtonRect(float aspect) {
   return MenuRect{kButtonX, (aspect - kButtonTopOffset) * 0.5f, kButtonWidth, kButtonHeight};
@@ -68,25 +61,17 @@ void CMenuMode::Draw() {
   if (RectContains(startButton, view->mouseX, view->mouseY)) {
     SetColor(1.0f, 1.0f, 1.0f);
   } else {
-    const float blue = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
-    const float green = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
-    const float red = kButtonFlickerBase + (1.0f - kButtonFlickerBase) * RandomFloat(1.0f);
-    SetColor(red, green, blue);
+    SetFlickeringColor(kButtonFlickerBase);
   }
   DrawTexturedRect(startTexture, startButton.x, startButton.y, startButton.w, startButton.h);
 
   BindTexture(view->beamTexture);
-  SetColor(1.0f, 1.0f, 0.0f);
-  DrawGlow(view->mouseX, view->mouseY, kCursorSize + kCursorSize * RandomFloat(1.0f));
-  DrawTrail(view->trailX, view->trailY, view->mouseX, view->mouseY, kTrailHalfWidth, 0.0f);
-  view->trailX = view->mouseX;
-  view->trailY = view->mouseY;
+  DrawCursor(view, 1.0f, 1.0f, 0.0f);
 
-  // The trail leaves the colour black: each marker sets yellow again.
-  for (unsigned int i = 1; i <= stageNumber; ++i) {
+  // The cursor leaves the colour black: each marker sets yellow again.
+  for (unsigned int n = 1; n <= stageNumber; ++n) {
     SetColor(1.0f, 1.0f, 0.0f);
-    DrawGlow(1.0f - kMarkerSpacing * static_cast<float>(i), view->aspect - kMarkerSize,
-             kMarkerSize);
+    DrawMarker(view, n);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/KeyCodes.h"
 #include "app/ViewState.h"
 #include "modes/MenuMode.h"
+#include "modes/Overlay.h"
 #include "render/Primitives.h"
 #include "render/Sound.h"
 #include "render/SoundSystem.h"
@@ -47,13 +48,10 @@ const float kSoundVolume = 0.5f;
 const float kSoundPan = 0.0f;
 const int kSoundPriority = 128;
 
-const float kCursorSize = 0.01f;  // the cursor glow's half-size flickers up to twice this
 const float kBeamHalfWidth = 0.01f;   // a wall at full strength, the wall being dragged
 const float kDragFlickerBase = 0.6f;  // each channel of the dragged wall: this to 1
 const float kBarY = 0.01f;            // the time bar's centre line, below the top edge
 const float kBarHalfWidth = 0.01f;
-const float kMarkerSpacing = 0.01f;
-const float kMarkerSize = 0.01f;  // half-side
 
 // Two entities touch when their centres are closer than the sum of their radii.
 bool Touch(const CGameEntity* a, const CGameEntity* b) {
@@ -285,25 +283,16 @@ void CTethermoonMode::PauseAfterStage(float dt) {
 void CTethermoonMode::Draw() {
   world->Draw();
 
-  SetColor(1.0f, 1.0f, 1.0f);
-  DrawGlow(view->mouseX, view->mouseY, kCursorSize + kCursorSize * RandomFloat(1.0f));
-  DrawTrail(view->trailX, view->trailY, view->mouseX, view->mouseY, kBeamHalfWidth, 0.0f);
-  view->trailX = view->mouseX;
-  view->trailY = view->mouseY;
+  DrawCursor(view, 1.0f, 1.0f, 1.0f);
 
-  // The trail left its faded colour current.
+  // The cursor left the colour black.
   SetColor(1.0f, 1.0f, 1.0f);
   for (const Wall& wall : walls) {
     DrawBeam(wall.x1, wall.y1, wall.x2, wall.y2, kBeamHalfWidth * std::min(wall.life, 1.0f));
   }
 
   if (dragging) {
-    const float r1 = RandomFloat(1.0f);
-    const float r2 = RandomFloat(1.0f);
-    const float r3 = RandomFloat(1.0f);
-    const float spread = 1.0f - kDragFlickerBase;
-    SetColor(kDragFlickerBase + spread * r3, kDragFlickerBase + spread * r2,
-             kDragFlickerBase + spread * r1);
+    SetFlickeringColor(kDragFlickerBase);
     DrawBeam(dragStartX, dragStartY, view->mouseX, view->mouseY, kBeamHalfWidth);
   }
 
@@ -322,8 +311,7 @@ void CTethermoonMode::Draw() {
     } else {
       SetColor(0.0f, 0.0f, 1.0f);
     }
-    DrawGlow(1.0f - static_cast<float>(i + 1) * kMarkerSpacing, view->aspect - kMarkerSize,
-             kMarkerSize);
+    DrawMarker(view, i + 1);
   }
 
   if (StageOver()) {
