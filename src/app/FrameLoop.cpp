@@ -13,7 +13,9 @@ bool useMultimediaTimer = true;
 
 namespace {
 const float kMillisecond = 0.001f;  // seconds
-}
+// A pass shorter than this sleeps 1 ms, so the loop does not spin.
+const uint32_t kSleepBelow = 10;  // milliseconds
+}  // namespace
 
 void BeginFrame() {
   glClearColor(0, 0, 0, 1);

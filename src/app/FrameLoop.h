@@ -17,8 +17,6 @@ extern bool useMultimediaTimer;
 
 // The longest time step one update covers; time beyond it is dropped.
 const float kMaxTimeStep = 0.1f;  // seconds
-// A pass shorter than this sleeps 1 ms, so the loop does not spin.
-const uint32_t kSleepBelow = 10;  // milliseconds
 
 // Clears to opaque black and sets the state every frame starts from: identity
 // modelview, additive blending, 2D texturing, texture environment modulate, white.

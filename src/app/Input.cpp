@@ -9,6 +9,25 @@
 #include "app/KeyCodes.h"
 #include "app/ViewState.h"
 
+namespace {
+
+// The pointer's place, on both axes, while the window has no width to divide by.
+const float kPointerWithoutWidth = 0.5f;
+
+// What every event callback does: refreshes the pointer, then hands the event on.
+void DispatchInput(int key, int x, int y, bool released) {
+  if (viewState.width == 0.0f) {
+    viewState.mouseX = kPointerWithoutWidth;
+    viewState.mouseY = kPointerWithoutWidth;
+  } else {
+    viewState.mouseX = static_cast<float>(x / static_cast<double>(viewState.width));
+    viewState.mouseY = static_cast<float>(y / static_cast<double>(viewState.width));
+  }
+  if (currentMode) currentMode->HandleInput(key, x, y, released);
+}
+
+}  // namespace
+
 void OnReshape(int w, int h) {
   viewState.width = static_cast<float>(w);
   viewState.height = static_cast<float>(h);
@@ -35,14 +54,3 @@ void OnMouse(int button, int state, int x, int y) {
 }
 
 void OnMotion(int x, int y) { DispatchInput(KEY_MOTION, x, y, false); }
-
-void DispatchInput(int key, int x, int y, bool released) {
-  if (viewState.width == 0.0f) {
-    viewState.mouseX = 0.5f;
-    viewState.mouseY = 0.5f;
-  } else {
-    viewState.mouseX = static_cast<float>(x / static_cast<double>(viewState.width));
-    viewState.mouseY = static_cast<float>(y / static_cast<double>(viewState.width));
-  }
-  if (currentMode) currentMode->HandleInput(key, x, y, released);
-}

@@ -8,13 +8,12 @@
 // aspect the window had, so nothing divides by zero.
 void OnReshape(int w, int h);
 
+// Each event callback refreshes the normalised pointer position in viewState from the
+// pixel position (both at kPointerWithoutWidth while the window has no width), then
+// hands the event to the current mode, if any.
 void OnKeyboard(unsigned char key, int x, int y);
 void OnKeyboardUp(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);
 void OnSpecialUp(int key, int x, int y);
 void OnMouse(int button, int state, int x, int y);
 void OnMotion(int x, int y);
-
-// Refreshes the normalised pointer position from the pixel position (0.5, 0.5 while
-// the window has no width), then hands the event to the current mode, if any.
-void DispatchInput(int key, int x, int y, bool released);

@@ -7,8 +7,8 @@ struct ViewState {
   float width;             // client width, pixels
   float height;            // client height, pixels
   float aspect;            // height / width: the y of the bottom edge
-  float mouseX;            // pointer x: pixel x / width (0.5 while width is 0)
-  float mouseY;            // pointer y: pixel y / width, on the scale of x (0.5 while width is 0)
+  float mouseX;            // pointer x: pixel x / width (kPointerWithoutWidth while width is 0)
+  float mouseY;            // pointer y: pixel y / width, on the scale of x (likewise)
   float trailX;            // cursor x as drawn in the previous frame: start of the trail
   float trailY;            // cursor y as drawn in the previous frame
   unsigned int beamTexture;  // GL name of the glow picture "data/Lazer2.bmp"

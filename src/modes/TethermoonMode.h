@@ -40,7 +40,8 @@ class CTethermoonMode : public CGameMode {
 
   bool quitRequested;             // Escape was released; never cleared
   unsigned int stageNumber;       // stage being played, from 1 upwards
-  float skill;                    // 0 to 1: +0.1 a win, -0.2 a loss; sets the planet's speed
+  float skill;                    // 0 to 1: up kWinSkillStep a win, down kLossSkillStep a
+                                  // loss; sets the planet's speed
   unsigned int refugeesToSave;    // rescues still needed to win this stage
   bool stageWon;                  // true once this stage is won
   float timeBarFull;              // seconds: full length of the time bar

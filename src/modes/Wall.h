@@ -1,6 +1,6 @@
 #pragma once
 
-// A laser wall the player drew: a segment in world units that lives five seconds.
+// A laser wall the player drew: a segment in world units that lives kWallLife seconds.
 struct Wall {
   float x1;    // start: where the drag began
   float y1;

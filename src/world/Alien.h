@@ -3,7 +3,7 @@
 #include "world/GameEntity.h"
 
 // A hunter that kills the refugees it touches: a red ring that throbs rather than
-// turns. Random heading, then a random speed of 0.1 to 0.2 units per second.
+// turns. Wanders (CGameEntity::SetWanderingVelocity).
 class CAlien : public CGameEntity {
  public:
   CAlien(CGameWorld* world, float x, float y, float radius);

@@ -37,12 +37,14 @@ class CGameEntity {
   // Sets the velocity to `speed` units per second along `heading` (radians).
   void SetVelocity(float heading, float speed);
   // The wanderers' velocity (refugees and aliens): a random heading first, then a random
-  // speed of 0.1 to 0.2 units per second. Two random numbers.
+  // speed from kWanderMinSpeed to kWanderMinSpeed + kWanderSpeedRange units per second.
+  // Two random numbers.
   void SetWanderingVelocity();
-  // Draws the ring every kind is shown as, with the vanish look applied: 16 beams of
-  // half-width `halfWidth` through 17 points at angles i * 2pi / 16 + `phase`
-  // (radians, clockwise on screen) on an ellipse of radii growth * radius times
-  // `xScale` and `yScale`, in the colour (r, g, b) scaled by the brightness.
+  // Draws the ring every kind is shown as, with the vanish look applied: kRingCorners
+  // beams of half-width `halfWidth` through kRingCorners + 1 points at angles
+  // i * 2pi / kRingCorners + `phase` (radians, clockwise on screen) on an ellipse of
+  // radii growth * radius times `xScale` and `yScale`, in the colour (r, g, b) scaled by
+  // the brightness.
   void DrawRing(float r, float g, float b, float phase, float xScale, float yScale,
                 float halfWidth) const;
 };

@@ -27,7 +27,8 @@ class CGameWorld {
 
   // Appends `entity`; the world takes ownership.
   void AddEntity(CGameEntity* entity);
-  // Starts a 1-second vanish on every entity that is neither dead nor vanishing.
+  // Starts a vanish of kFadeOutTime seconds on every entity that is neither dead nor
+  // vanishing.
   void FadeOutAll();
 
   ViewState* view;                      // not owned

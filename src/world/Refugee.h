@@ -3,7 +3,7 @@
 #include "world/GameEntity.h"
 
 // A refugee to be saved: a thin cyan ellipse, half as tall as wide, turning
-// anticlockwise. Random heading, then a random speed of 0.1 to 0.2 units per second.
+// anticlockwise. Wanders (CGameEntity::SetWanderingVelocity).
 class CRefugee : public CGameEntity {
  public:
   CRefugee(CGameWorld* world, float x, float y, float radius);

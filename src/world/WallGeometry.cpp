@@ -5,6 +5,11 @@
 
 #include "world/GameEntity.h"
 
+namespace {
+// Squared length below which a vector gives no direction.
+const float kDirectionEpsilon = 1e-6f;
+}  // namespace
+
 bool Reflect(float& vx, float& vy, float nx, float ny) {
   const float d = vx * nx + vy * ny;
   if (d < 0.0f) {

@@ -5,9 +5,6 @@ class CGameEntity;
 // Bouncing a circle off a wall segment, in 32-bit floats. Only the velocity changes,
 // never the position; each operation reports whether it mirrored the velocity.
 
-// Squared length below which a vector gives no direction.
-const float kDirectionEpsilon = 1e-6f;
-
 // Mirrors (vx, vy) about the unit normal (nx, ny) when it points against it.
 bool Reflect(float& vx, float& vy, float nx, float ny);
 // Bounces a circle at (cx, cy) of `radius` off the post (px, py) when the post lies
