@@ -1,6 +1,10 @@
 #include "PrimitiveSwitch.h"
 
+#include <type_traits>
+
 #include "LiteralPrimitives.h"
+#include "render/Primitives.h"
+#include "render/TextureLoader.h"
 
 namespace {
 
@@ -45,7 +49,22 @@ std::vector<PrimitiveCall> StopRecording() {
 }
 
 // The linker's names: __wrap_X receives the core library's calls to X (a C++ mangled
-// name), __real_X is the X of the core library itself.
+// name), __real_X is the X of the core library itself. The mangled names spell the
+// signatures out, so they hold only while the game's declarations read as below; the
+// same names are listed for the linker in bench/CMakeLists.txt.
+static_assert(std::is_same_v<decltype(DrawTexturedRect), void(unsigned int, float, float, float, float)>,
+              "DrawTexturedRect changed: update _Z16DrawTexturedRectjffff here and in CMakeLists.txt");
+static_assert(std::is_same_v<decltype(DrawGlow), void(float, float, float)>,
+              "DrawGlow changed: update _Z8DrawGlowfff here and in CMakeLists.txt");
+static_assert(std::is_same_v<decltype(DrawBeam), void(float, float, float, float, float)>,
+              "DrawBeam changed: update _Z8DrawBeamfffff here and in CMakeLists.txt");
+static_assert(std::is_same_v<decltype(DrawTrail), void(float, float, float, float, float, float)>,
+              "DrawTrail changed: update _Z9DrawTrailffffff here and in CMakeLists.txt");
+static_assert(std::is_same_v<decltype(SetColor), void(float, float, float)>,
+              "SetColor changed: update _Z8SetColorfff here and in CMakeLists.txt");
+static_assert(std::is_same_v<decltype(BindTexture), void(unsigned int)>,
+              "BindTexture changed: update _Z11BindTexturej here and in CMakeLists.txt");
+
 extern "C" {
 
 void __real__Z16DrawTexturedRectjffff(unsigned int texture, float x, float y, float w, float h);

@@ -10,7 +10,7 @@
 
 enum class PrimitivePath {
   kShipped,  // render/Primitives.cpp as the game runs it
-  kLiteral,  // beams and trails through the matrix stack (LiteralPrimitives.h)
+  kLiteral,  // beams and trails through the matrix stack (reference/LiteralPrimitives.h)
 };
 
 void SetPrimitivePath(PrimitivePath path);

@@ -3,6 +3,12 @@
 // The four textured primitives everything on screen is made of, in world units.
 // Each is one glBegin(GL_QUADS)/glEnd pair. Glow, beam and trail draw with whatever
 // texture is bound (in practice the beam texture); only the rectangle binds its own.
+//
+// The benchmarks reach these four, SetColor and BindTexture (TextureLoader.h) through
+// the linker's --wrap of their C++ mangled names (_Z8DrawGlowfff and the rest), listed
+// in bench/CMakeLists.txt and bench/PrimitiveSwitch.cpp. Changing a signature changes
+// its mangled name: update both places too, or the build stops at a static_assert in
+// PrimitiveSwitch.cpp that names the function.
 
 // A picture stretched over the rectangle with top-left corner (x, y), w by h; leaves
 // `texture` bound. t = 1 at the top edge, s = 0 at the left edge.

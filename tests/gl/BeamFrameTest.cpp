@@ -1,8 +1,8 @@
 // The beam frame of DrawBeam and DrawTrail is worked out on the CPU; the reference is
 // the frame set up on the GL matrix stack (push, translate, rotate, pop), kept in
-// bench/LiteralPrimitives.h. Both are drawn side by side in feedback mode: every vertex
-// must agree within 1e-5 world units, with the same texture coordinates and colours,
-// and the matrix stack must be the same before and after.
+// reference/LiteralPrimitives.h. Both are drawn side by side in feedback mode: every
+// vertex must agree within 1e-5 world units, with the same texture coordinates and
+// colours, and the matrix stack must be the same before and after.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../../bench/LiteralPrimitives.h"
 #include "Feedback.h"
 #include "GlContext.h"
+#include "LiteralPrimitives.h"
 #include "render/Primitives.h"
 
 namespace {

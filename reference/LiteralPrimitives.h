@@ -4,7 +4,9 @@
 // stack (push, translate to the start point, rotate by the beam's angle, pop) around
 // every primitive, in local coordinates. This is the reference that the CPU frame of
 // render/Primitives.cpp is measured against (make bench) and held to (the GL
-// feedback test of the beam frame). Header-only, so that both can use it.
+// feedback test of the beam frame). It ships in no program: it lives here, beside the
+// game's sources, because the benchmarks and the tests both build on it; header-only,
+// so that each includes it without another library.
 
 #include <GL/gl.h>
 
