@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CentredView.h"
 #include "app/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameEntity.h"
@@ -22,7 +23,7 @@ const float kPositionTolerance = 1e-6f;
 class WithWorld {
  protected:
   WithWorld() : world(&view) {}
-  ViewState view{1024.0f, 768.0f, 0.75f, 0.5f, 0.375f, 0.0f, 0.0f, 0};
+  ViewState view = CentredView();
   CGameWorld world;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CentredView.h"
 #include "app/ViewState.h"
 #include "world/GameEntity.h"
 #include "world/GameWorld.h"
@@ -58,8 +59,7 @@ class GameWorld : public ::testing::Test {
     for (Star& star : world.stars) star = {x, y};
   }
 
-  // A 1024 by 768 view with the pointer at its centre: the stars stand still.
-  ViewState view{1024.0f, 768.0f, 0.75f, 0.5f, 0.375f, 0.0f, 0.0f, 0};
+  ViewState view = CentredView();
   std::vector<std::string> log;
   CGameWorld world;
 };
