@@ -17,8 +17,8 @@ class CGameMode {
   // One input event; view->mouseX/mouseY already hold its position. The base mode
   // ends the program with status 0 on Escape, pressed or released.
   virtual void HandleInput(int key, int x, int y, bool released);
-  // Advances by dt seconds (0 < dt <= kMaxTimeStep of the frame loop); returns the next mode or null.
-  // The base mode updates the world and never switches.
+  // Advances by dt seconds (0 < dt <= kMaxTimeStep, FrameLoop.h); returns the next
+  // mode or null. The base mode updates the world and never switches.
   virtual CGameMode* Update(float dt);
 
   ViewState* view;             // not owned

@@ -16,11 +16,11 @@ bool RectContains(const MenuRect& rect, float px, float py);
 
 // The title screen: logo, corner picture, flickering start button and a row of yellow
 // markers counting the chosen stage, over the drifting world. The arrow keys choose the
-// stage (1 to 100), space, Enter or a click on the button start it, and releasing
-// Escape ends the program.
+// stage (kLowestStage to kHighestStage), space, Enter or a click on the button start
+// it, and releasing Escape ends the program.
 class CMenuMode : public CGameMode {
  public:
-  // `stageNumber` is taken as it comes, also above 100.
+  // `stageNumber` is taken as it comes, also above kHighestStage.
   CMenuMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem,
             unsigned int stageNumber);
   ~CMenuMode() override;
