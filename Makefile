@@ -1,7 +1,8 @@
 # Tethermoon: the commands a player, a tester and a packager need.
-#   make run     install what playing needs, build, play in a window (ARGS= to change options)
-#   make test    install what testing needs, build, run every test under a virtual X server
-#   make build   build only
+#   make run      install what playing needs, build the game, play in a window (ARGS= to change options)
+#   make test     install what testing needs, build, run every test under a virtual X server
+#   make build    build the game only (never its tests, benchmarks or tools)
+#   make package  the Debian package, from a build folder of its own ($(BUILD)/package)
 
 BUILD   ?= build
 ARGS    ?= -window
@@ -22,16 +23,17 @@ deps-test:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The build folder's settings stay as they are: a folder that `make test` set up keeps its tests.
 build: deps-play $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target tethermoon
 
 run: build
 	./$(BUILD)/tethermoon $(ARGS)
 
 test: deps-test
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DTETHERMOON_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The bitmap reader under libFuzzer for FUZZ_SECONDS (default 60).
 fuzz: deps-test
@@ -51,8 +53,6 @@ soak: deps-test
 screenshots: build
 	BUILD=$(BUILD) bash tools/screenshots.sh
 
-# A Debian package of the install layout, in $(BUILD)/.
+# The Debian package, with the layout Debian gives games, in $(BUILD)/package/.
 package: deps-test
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target tethermoon
-	cd $(BUILD) && cpack -G DEB
+	bash tools/package.sh . $(BUILD)/package $(JOBS)

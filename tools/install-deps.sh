@@ -8,7 +8,7 @@ set -euo pipefail
 play=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglx-dev libx11-dev
       libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri xfonts-base)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
-      imagemagick clang desktop-file-utils appstream dpkg-dev file)
+      imagemagick clang desktop-file-utils appstream dpkg-dev file lintian)
 
 case "${1:-play}" in
   play) wanted=("${play[@]}") ;;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
-#include <unistd.h>
 
 #include "app/FrameLoop.h"
 #include "app/Input.h"
@@ -84,9 +83,9 @@ StartupOptions ParseOptions(int argc, char** argv) {
 void ShowHelp() {
   std::fputs(kHelpText, stdout);
   std::fflush(stdout);
-  // From a terminal the text above is the warning; elsewhere (a desktop launcher, a
-  // pipe) it would go unseen, so it is also shown in a box.
-  if (!isatty(STDOUT_FILENO)) GetPlatform()->ShowWarningBox(kGameTitle, kHelpText);
+  // From a terminal, even through a pipe, the text above is the warning; with no
+  // terminal at all (a desktop launcher) it would go unseen, so it is also shown in a box.
+  if (!GetPlatform()->HasTerminal()) GetPlatform()->ShowWarningBox(kGameTitle, kHelpText);
 }
 
 void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
@@ -135,8 +134,8 @@ int TethermoonMain(int argc, char** argv) {
   }
   if (options.unrecognised) ShowHelp();
 
-  // Installed, the data lives beside the program rather than in the working directory.
-  EnterDataDirectory(ProgramPath(), TETHERMOON_DATA_FROM_BIN);
+  // An installed game reads its own data, whatever folder it was started in.
+  EnterInstalledDataDirectory(ProgramPath(), TETHERMOON_DATA_FROM_BIN);
 
   InitWindow(options.fullScreen, options.vsync, options.useMultimediaTimer);
   glutSetCursor(GLUT_CURSOR_NONE);

@@ -16,8 +16,8 @@ struct StartupOptions {
 // Reads the arguments after the program name; stops at the first "-h" or "--help".
 StartupOptions ParseOptions(int argc, char** argv);
 
-// Writes the help to standard output and, when standard output is not a terminal,
-// shows it in a warning box that must be acknowledged.
+// Writes the help to standard output and, when none of standard input, output and
+// error is a terminal, shows it in a warning box that must be acknowledged.
 void ShowHelp();
 
 // Opens the display: full screen 1024x768 (a full-screen window where the video mode

@@ -9,7 +9,7 @@ namespace {
 
 bool HasDataFolder(const std::string& dir) {
   struct stat info;
-  const std::string path = dir.empty() ? "data" : dir + "/data";
+  const std::string path = dir + "/data";
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -22,10 +22,9 @@ std::string ProgramPath() {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-bool EnterDataDirectory(const std::string& programPath, const char* relative) {
-  if (HasDataFolder("")) return true;
+bool EnterInstalledDataDirectory(const std::string& programPath, const char* relative) {
   const size_t slash = programPath.rfind('/');
-  if (slash == std::string::npos || !relative) return false;
+  if (slash == std::string::npos || !relative || !*relative) return false;
   const std::string installed = programPath.substr(0, slash) + "/" + relative;
   if (!HasDataFolder(installed)) return false;
   return chdir(installed.c_str()) == 0;

@@ -4,7 +4,12 @@
 #include <SDL2/SDL.h>
 
 #include <malloc.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +25,27 @@ uint32_t Milliseconds(clockid_t clock) {
 typedef void (*SwapIntervalExt)(Display*, GLXDrawable, int);
 typedef int (*SwapIntervalInt)(int);  // the MESA and SGI entry points take the interval alone
 
+// The signal the box's process receives when the game dies.
+const int kGameDiedSignal = SIGTERM;
+
+// Ends the box's process group: the box's process itself and the process SDL shows the
+// box from, which would otherwise stay on the screen without the game.
+void EndBoxGroup(int) { kill(0, SIGKILL); }
+
+// In the box's process: shows the box, then ends without running the game's exit code.
+[[noreturn]] void RunBoxProcess(pid_t game, const char* caption, const char* text) {
+  setpgid(0, 0);
+  struct sigaction onDeath = {};
+  onDeath.sa_handler = EndBoxGroup;
+  sigaction(kGameDiedSignal, &onDeath, nullptr);
+  prctl(PR_SET_PDEATHSIG, kGameDiedSignal);
+  // The game may have died before the request above, which then never fires.
+  if (getppid() != game) EndBoxGroup(0);
+  // Fails at once, showing nothing, when no display can be opened.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+  _exit(0);
+}
+
 }  // namespace
 
 uint32_t CLinuxPlatform::MultimediaTime() { return Milliseconds(CLOCK_MONOTONIC); }
@@ -33,9 +59,22 @@ void CLinuxPlatform::Sleep1() {
 
 void CLinuxPlatform::ReleaseFreeMemory() { malloc_trim(0); }
 
+bool CLinuxPlatform::HasTerminal() {
+  return isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO);
+}
+
 void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
-  // Fails at once, showing nothing, when no display can be opened.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
+  // SDL shows the box from a process of its own, which a signal that ends the game
+  // does not reach. So the box is shown from a child of the game's own that leads a
+  // process group, and that ends the group when the game dies. The game waits for it.
+  const pid_t game = getpid();
+  const pid_t box = fork();
+  if (box < 0) return;
+  if (box == 0) RunBoxProcess(game, caption, text);
+  setpgid(box, box);  // as the child does: whichever runs first
+  int status = 0;
+  while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 bool HasExtensionToken(const char* extensions, const char* token) {

@@ -4,13 +4,15 @@
 
 // The Linux stand-ins: CLOCK_MONOTONIC for the default clock, CLOCK_MONOTONIC_COARSE
 // for the alternate one (coarse, like a system tick count), nanosleep for the pause,
-// an SDL message box for the warning, GLX swap control for vertical sync, malloc_trim
-// for giving freed memory back.
+// isatty for the terminal question, an SDL message box (from a process that dies with
+// the game) for the warning, GLX swap control for vertical sync, malloc_trim for giving
+// freed memory back.
 class CLinuxPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override;
   uint32_t TickCount() override;
   void Sleep1() override;
+  bool HasTerminal() override;
   void ShowWarningBox(const char* caption, const char* text) override;
   void RequestSwapInterval() override;
   void ReleaseFreeMemory() override;

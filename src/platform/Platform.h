@@ -14,8 +14,12 @@ class CPlatform {
   virtual uint32_t TickCount() = 0;
   // A pause of about one millisecond that yields the processor.
   virtual void Sleep1() = 0;
+  // True when standard input, output or error is a terminal: someone there reads what
+  // the program prints. A desktop launcher connects none of them to one.
+  virtual bool HasTerminal() = 0;
   // Shows `text` as a modal warning box captioned `caption` and returns once it has
-  // been acknowledged; returns at once when no box can be shown.
+  // been acknowledged; returns at once when no box can be shown. The box goes away
+  // when the program is ended meanwhile.
   virtual void ShowWarningBox(const char* caption, const char* text) = 0;
   // Asks that buffer swaps of the current GL window wait for one vertical retrace,
   // where the GL driver offers it; silently nothing otherwise.

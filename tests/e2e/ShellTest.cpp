@@ -2,7 +2,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 #include "GameScreen.h"
+#include "XWindows.h"
 #include "app/Startup.h"
 
 namespace {
@@ -54,6 +57,32 @@ TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
     EXPECT_EQ(game.ExitStatus(), 1) << asked;
     EXPECT_EQ(game.Stdout(), kHelpText) << asked;
   }
+}
+
+// From a terminal the printed text is the warning, even when standard output is a pipe:
+// with a display at hand, no box is shown and the command ends at once.
+TEST(Shell, HelpFromATerminalPrintsAndShowsNoBox) {
+  int status = -1;
+  const std::string command = "'" + GameBinary() + "' --help | cat";
+  std::string printed = RunCommand("timeout 10 script -qc \"" + command + "\" /dev/null", &status);
+  EXPECT_NE(status, 124) << "still waiting after 10 s: a box was shown";
+  printed.erase(std::remove(printed.begin(), printed.end(), '\r'), printed.end());  // the terminal's line ends
+  EXPECT_EQ(printed, kHelpText);
+}
+
+// With no terminal at all the help is also shown in a box; a game ended while its box is
+// up takes the box with it.
+TEST(Shell, KilledWhileItsBoxIsUpLeavesNoBox) {
+  GameProcess game(QuietGame({"-window", "-bogus"}));
+  ASSERT_TRUE(Eventually(15, [&] {
+    for (const WindowInfo& w : TopLevelWindows(kGameTitle))
+      if (w.width < 1024 && w.height < 768) return true;
+    return false;
+  })) << "no box\n" << game.Stderr();
+  game.Signal(SIGTERM);
+  ASSERT_TRUE(game.WaitForExit(5));
+  EXPECT_EQ(game.TermSignal(), SIGTERM);
+  EXPECT_TRUE(Eventually(5, [] { return TopLevelWindows(kGameTitle).empty(); })) << "the box outlived the game";
 }
 
 TEST(Shell, InterruptEndsTheGame) {

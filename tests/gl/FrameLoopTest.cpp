@@ -18,6 +18,7 @@ class ScriptedPlatform : public CPlatform {
   uint32_t MultimediaTime() override { ++multimediaReads; return now; }
   uint32_t TickCount() override { ++tickReads; return now; }
   void Sleep1() override { ++sleeps; }
+  bool HasTerminal() override { return false; }
   void ShowWarningBox(const char*, const char*) override {}
   void RequestSwapInterval() override {}
   void ReleaseFreeMemory() override { log->push_back("memory released"); }

@@ -11,6 +11,14 @@ Display* Connection() {
   return display;
 }
 
+// A window that the tree listed may be destroyed before it is looked at (a box that was
+// acknowledged, a game that ended): its BadWindow error means only that it is gone.
+XErrorHandler otherErrors = nullptr;
+int IgnoreVanishedWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  return otherErrors ? otherErrors(display, error) : 0;
+}
+
 std::string WindowTitle(Display* display, Window window) {
   XTextProperty property;
   if (!XGetWMName(display, window, &property) || !property.value) return std::string();
@@ -51,6 +59,7 @@ std::vector<WindowInfo> TopLevelWindows(const std::string& title) {
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+  otherErrors = XSetErrorHandler(IgnoreVanishedWindow);
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
@@ -63,6 +72,8 @@ std::vector<WindowInfo> TopLevelWindows(const std::string& title) {
     info.height = attributes.height;
     found.push_back(info);
   }
+  XSync(display, False);
+  XSetErrorHandler(otherErrors);
   if (children) XFree(children);
   return found;
 }

@@ -58,11 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--help", "-bogus"}, true, true, true, true, false},
         OptionCase{{"-bogus", "--help"}, true, true, true, true, true}));
 
+// Answers the terminal question as the test says, and counts the boxes.
 class CountingPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override { return 0; }
   uint32_t TickCount() override { return 0; }
   void Sleep1() override {}
+  bool HasTerminal() override { return terminal; }
   void ShowWarningBox(const char* caption, const char* text) override {
     ++boxes;
     lastCaption = caption;
@@ -70,6 +72,7 @@ class CountingPlatform : public CPlatform {
   }
   void RequestSwapInterval() override {}
   void ReleaseFreeMemory() override {}
+  bool terminal = false;
   int boxes = 0;
   std::string lastCaption, lastText;
 };
@@ -82,23 +85,32 @@ TEST(Help, TextIsTheOptionsTableOf182Characters) {
             "  -novsync:  Disable vertical sync        \n  -alttimer: Use alternate timing         \n");
 }
 
-// Standard output is not a terminal under the test runner, so the box is shown too.
-TEST(Help, AskedForPrintsOnceShowsOneBoxAndEndsWithStatus1) {
-  for (const char* asked : {"-h", "--help"}) {
-    CountingPlatform platform;
-    SetPlatform(&platform);
-    std::vector<char*> argv{const_cast<char*>("tethermoon"), const_cast<char*>("-bogus"),
-                            const_cast<char*>(asked), const_cast<char*>("-also-bogus")};
-    ::testing::internal::CaptureStdout();
-    int status = TethermoonMain(static_cast<int>(argv.size()), argv.data());
-    std::string printed = ::testing::internal::GetCapturedStdout();
-    SetPlatform(nullptr);
+// The text always goes to standard output; the box only where no terminal shows it.
+TEST(Help, AskedForPrintsOnceShowsABoxOnlyWithoutATerminalAndEndsWithStatus1) {
+  struct Case {
+    bool terminal;
+    int boxes;
+  };
+  for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+    for (const char* asked : {"-h", "--help"}) {
+      CountingPlatform platform;
+      platform.terminal = c.terminal;
+      SetPlatform(&platform);
+      std::vector<char*> argv{const_cast<char*>("tethermoon"), const_cast<char*>("-bogus"),
+                              const_cast<char*>(asked), const_cast<char*>("-also-bogus")};
+      ::testing::internal::CaptureStdout();
+      int status = TethermoonMain(static_cast<int>(argv.size()), argv.data());
+      std::string printed = ::testing::internal::GetCapturedStdout();
+      SetPlatform(nullptr);
 
-    EXPECT_EQ(status, 1) << asked;
-    EXPECT_EQ(printed, kHelpText) << asked;
-    EXPECT_EQ(platform.boxes, 1) << asked;
-    EXPECT_EQ(platform.lastCaption, "Tethermoon");
-    EXPECT_EQ(platform.lastText, kHelpText);
+      const std::string where = std::string(asked) + (c.terminal ? " from a terminal" : " without one");
+      EXPECT_EQ(status, 1) << where;
+      EXPECT_EQ(printed, kHelpText) << where;
+      EXPECT_EQ(platform.boxes, c.boxes) << where;
+      if (c.boxes == 0) continue;
+      EXPECT_EQ(platform.lastCaption, "Tethermoon");
+      EXPECT_EQ(platform.lastText, kHelpText);
+    }
   }
 }
 
