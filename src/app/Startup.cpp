@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "app/FrameLoop.h"
@@ -36,14 +35,6 @@ const int kScreenHeight = 768;   // pixels
 const int kScreenBits = 32;      // bits per pixel of the full-screen mode
 const int kSoundChannels = 32;
 const unsigned int kFirstStage = 1;
-
-// Mesa's software rasteriser frees and allocates blocks of up to several megabytes
-// every frame. By default glibc maps blocks above 128 KiB on their own and trims the
-// heap above a threshold that adapts as it goes, so such blocks may go back to the
-// system after one frame and be faulted in again, page by page, in the next. Kept in
-// the heap, and the heap untrimmed, they are reused as they are.
-const int kHeapBlockLimit = 32 * 1024 * 1024;      // bytes: larger blocks are mapped alone
-const int kHeapTrimThreshold = 256 * 1024 * 1024;  // bytes of free heap kept before trimming
 
 // The options that clear a flag, compared whole and case-sensitively.
 struct FlagOption {
@@ -124,9 +115,7 @@ void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
 }
 
 int TethermoonMain(int argc, char** argv) {
-  // Before anything large is allocated.
-  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
-  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+  GetPlatform()->KeepLargeBlocksInHeap();
 
   const StartupOptions options = ParseOptions(argc, argv);
   if (options.helpRequested) {

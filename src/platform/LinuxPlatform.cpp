@@ -1,8 +1,8 @@
 #include "platform/LinuxPlatform.h"
 
 #include <GL/glx.h>
-#include <SDL2/SDL.h>
-
+#include <SDL.h>
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <cstring>
@@ -20,6 +20,24 @@ uint32_t Milliseconds(clockid_t clock) {
 typedef void (*SwapIntervalExt)(Display*, GLXDrawable, int);
 typedef int (*SwapIntervalInt)(int);  // the MESA and SGI entry points take the interval alone
 
+// True when `token` appears in the space-separated `extensions` as a whole word
+// ("GLX_EXT_swap_control" is not found in "GLX_EXT_swap_control_tear").
+
+// Mesa's software rasteriser frees and allocates blocks of up to several megabytes
+// every frame. By default glibc maps blocks above 128 KiB on their own and trims the
+// heap above a threshold that adapts as it goes, so such blocks may go back to the
+// system after one frame and be faulted in again, page by page, in the next. Kept in
+// the heap, and the heap untrimmed, they are reused as they are.
+const int kHeapBlockLimit = 32 * 1024 * 1024;      // bytes: larger blocks are mapped alone
+const int kHeapTrimThreshold = 256 * 1024 * 1024;  // bytes of free heap kept before trimming
+
+const char* const kAlsaLibrary = "libasound.so.2";  // the one SDL loads for its ALSA driver
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 uint32_t CLinuxPlatform::MultimediaTime() { return Milliseconds(CLOCK_MONOTONIC); }
@@ -32,6 +50,22 @@ void CLinuxPlatform::Sleep1() {
 }
 
 void CLinuxPlatform::ReleaseFreeMemory() { malloc_trim(0); }
+
+void CLinuxPlatform::KeepLargeBlocksInHeap() {
+  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+}
+
+// ALSA's library writes its probing errors to standard error while SDL tries it with
+// no sound card there; they are dropped. The library stays loaded: its handler must
+// stay in place.
+void CLinuxPlatform::QuietSoundProbing() {
+  static void* const alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto setHandler =
+      reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaError);
+}
 
 void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   // Fails at once, showing nothing, when no display can be opened.

@@ -70,6 +70,8 @@ class CountingPlatform : public CPlatform {
   }
   void RequestSwapInterval() override {}
   void ReleaseFreeMemory() override {}
+  void KeepLargeBlocksInHeap() override {}
+  void QuietSoundProbing() override {}
   int boxes = 0;
   std::string lastCaption, lastText;
 };
