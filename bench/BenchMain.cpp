@@ -5,7 +5,6 @@
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "app/Startup.h"
 #include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
+#include "platform/Platform.h"
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
 
@@ -47,12 +47,6 @@ const int kUpdatesPerRepetition = 2000;
 const int kStartsPerRepetition = 2;
 const int kWarmUpFrames = 20;
 const int kWarmUpUpdates = 200;
-
-// The allocator as the game's start-up sets it (src/app/Startup.cpp): blocks up to
-// 32 MiB from the heap, and no trimming of the heap below 256 MiB free, so that the
-// GL's per-frame buffers are kept rather than faulted in afresh every frame.
-const int kHeapBlockLimit = 32 * 1024 * 1024;      // bytes
-const int kHeapTrimThreshold = 256 * 1024 * 1024;  // bytes
 
 const double kWindowTimeout = 10.0;      // seconds for the benchmark's own window to map
 const double kFirstFrameTimeout = 30.0;  // seconds
@@ -266,8 +260,8 @@ bool HasFlag(int argc, char** argv, const char* prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
-  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+  // The allocator as the game's start-up sets it.
+  GetPlatform()->KeepLargeBlocksInHeap();
   // Initialize takes the flags it knows out of argv.
   const bool toFile = HasFlag(argc, argv, "--benchmark_out=");
   benchmark::Initialize(&argc, argv);

@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 
 #include "app/FrameLoop.h"
 #include "app/Input.h"
@@ -36,14 +35,6 @@ const int kScreenBits = 32;      // bits per pixel of the full-screen mode
 const int kSoundChannels = 32;
 const unsigned int kFirstStage = 1;
 
-// Mesa's software rasteriser frees and allocates blocks of up to several megabytes
-// every frame. By default glibc maps blocks above 128 KiB on their own and trims the
-// heap above a threshold that adapts as it goes, so such blocks may go back to the
-// system after one frame and be faulted in again, page by page, in the next. Kept in
-// the heap, and the heap untrimmed, they are reused as they are.
-const int kHeapBlockLimit = 32 * 1024 * 1024;      // bytes: larger blocks are mapped alone
-const int kHeapTrimThreshold = 256 * 1024 * 1024;  // bytes of free heap kept before trimming
-
 // The options that clear a flag, compared whole and case-sensitively.
 struct FlagOption {
   const char* name;
@@ -56,6 +47,16 @@ const FlagOption kFlagOptions[] = {
 };
 
 void IgnoreGlutWarning(const char*, va_list) {}
+
+// Writes the help to standard output and, when none of standard input, output and
+// error is a terminal, shows it in a warning box that must be acknowledged.
+void ShowHelp() {
+  std::fputs(kHelpText, stdout);
+  std::fflush(stdout);
+  // From a terminal, even through a pipe, the text above is the warning; with no
+  // terminal at all (a desktop launcher) it would go unseen, so it is also shown in a box.
+  if (!GetPlatform()->HasTerminal()) GetPlatform()->ShowWarningBox(kGameTitle, kHelpText);
+}
 
 }  // namespace
 
@@ -78,14 +79,6 @@ StartupOptions ParseOptions(int argc, char** argv) {
     if (!known) options.unrecognised = true;
   }
   return options;
-}
-
-void ShowHelp() {
-  std::fputs(kHelpText, stdout);
-  std::fflush(stdout);
-  // From a terminal, even through a pipe, the text above is the warning; with no
-  // terminal at all (a desktop launcher) it would go unseen, so it is also shown in a box.
-  if (!GetPlatform()->HasTerminal()) GetPlatform()->ShowWarningBox(kGameTitle, kHelpText);
 }
 
 void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
@@ -123,9 +116,7 @@ void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
 }
 
 int TethermoonMain(int argc, char** argv) {
-  // Before anything large is allocated.
-  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
-  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+  GetPlatform()->KeepLargeBlocksInHeap();
 
   const StartupOptions options = ParseOptions(argc, argv);
   if (options.helpRequested) {

@@ -16,12 +16,9 @@ struct StartupOptions {
 // Reads the arguments after the program name; stops at the first "-h" or "--help".
 StartupOptions ParseOptions(int argc, char** argv);
 
-// Writes the help to standard output and, when none of standard input, output and
-// error is a terminal, shows it in a warning box that must be acknowledged.
-void ShowHelp();
-
-// Opens the display: full screen 1024x768 (a full-screen window where the video mode
-// cannot be switched) or a 1024x768 window; asks for vertical sync; picks the clock.
+// Opens the display: full screen (a full-screen window where the video mode cannot be
+// switched) or a window, both kScreenWidth by kScreenHeight (Startup.cpp); asks for
+// vertical sync; picks the clock.
 void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimer);
 
 // The program: returns 1 after the help; otherwise runs the game until it exits.

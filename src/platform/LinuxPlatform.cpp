@@ -1,8 +1,8 @@
 #include "platform/LinuxPlatform.h"
 
 #include <GL/glx.h>
-#include <SDL2/SDL.h>
-
+#include <SDL.h>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -46,6 +46,34 @@ void EndBoxGroup(int) { kill(0, SIGKILL); }
   _exit(0);
 }
 
+// Mesa's software rasteriser frees and allocates blocks of up to several megabytes
+// every frame. By default glibc maps blocks above 128 KiB on their own and trims the
+// heap above a threshold that adapts as it goes, so such blocks may go back to the
+// system after one frame and be faulted in again, page by page, in the next. Kept in
+// the heap, and the heap untrimmed, they are reused as they are.
+const int kHeapBlockLimit = 32 * 1024 * 1024;      // bytes: larger blocks are mapped alone
+const int kHeapTrimThreshold = 256 * 1024 * 1024;  // bytes of free heap kept before trimming
+
+const char* const kAlsaLibrary = "libasound.so.2";  // the one SDL loads for its ALSA driver
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// True when `token` appears in the space-separated `extensions` as a whole word
+// ("GLX_EXT_swap_control" is not found in "GLX_EXT_swap_control_tear").
+bool HasExtensionToken(const char* extensions, const char* token) {
+  if (!extensions || !token || !*token) return false;
+  const size_t length = std::strlen(token);
+  for (const char* at = std::strstr(extensions, token); at; at = std::strstr(at + 1, token)) {
+    const bool startsWord = at == extensions || at[-1] == ' ';
+    const bool endsWord = at[length] == ' ' || at[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 uint32_t CLinuxPlatform::MultimediaTime() { return Milliseconds(CLOCK_MONOTONIC); }
@@ -63,6 +91,22 @@ bool CLinuxPlatform::HasTerminal() {
   return isatty(STDIN_FILENO) || isatty(STDOUT_FILENO) || isatty(STDERR_FILENO);
 }
 
+void CLinuxPlatform::KeepLargeBlocksInHeap() {
+  mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
+  mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+}
+
+// ALSA's library writes its probing errors to standard error while SDL tries it with
+// no sound card there; they are dropped. The library stays loaded: its handler must
+// stay in place.
+void CLinuxPlatform::QuietSoundProbing() {
+  static void* const alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  auto setHandler =
+      reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaError);
+}
+
 void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   // SDL shows the box from a process of its own, which a signal that ends the game
   // does not reach. So the box is shown from a child of the game's own that leads a
@@ -75,17 +119,6 @@ void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   int status = 0;
   while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
   }
-}
-
-bool HasExtensionToken(const char* extensions, const char* token) {
-  if (!extensions || !token || !*token) return false;
-  const size_t length = std::strlen(token);
-  for (const char* at = std::strstr(extensions, token); at; at = std::strstr(at + 1, token)) {
-    const bool startsWord = at == extensions || at[-1] == ' ';
-    const bool endsWord = at[length] == ' ' || at[length] == '\0';
-    if (startsWord && endsWord) return true;
-  }
-  return false;
 }
 
 void CLinuxPlatform::RequestSwapInterval() {

@@ -26,6 +26,13 @@ class CPlatform {
   virtual void RequestSwapInterval() = 0;
   // Gives the pages of memory the program has freed back to the system.
   virtual void ReleaseFreeMemory() = 0;
+  // Sets the allocator up for the GL's large per-frame buffers: kept in the heap and
+  // reused rather than handed back and faulted in afresh every frame. Called before
+  // anything large is allocated.
+  virtual void KeepLargeBlocksInHeap() = 0;
+  // Keeps the sound driver's probing of devices off standard error: without a sound
+  // card the game runs silent and reports nothing.
+  virtual void QuietSoundProbing() = 0;
 };
 
 // The platform the game uses; the Linux one unless a test has set another.

@@ -7,8 +7,13 @@
 
 #include "platform/WindowIcon.h"
 
-const char kWindowClassName[] = "tethermoon";
-const char kWindowClass[] = "Tethermoon";
+namespace {
+
+// The window class the game's window carries (WM_CLASS), as the desktop entry names it.
+const char kWindowClassName[] = "tethermoon";  // the instance part
+const char kWindowClass[] = "Tethermoon";      // the class part
+
+}  // namespace
 
 void ConfigureX11Window() {
   Display* display = glXGetCurrentDisplay();

@@ -4,7 +4,3 @@
 // once it exists: detectable auto-repeat (a held key sends presses only, and one
 // release when it is let go), the window class of the desktop entry, and the icon.
 void ConfigureX11Window();
-
-// The window class the game's window carries (WM_CLASS), as the desktop entry names it.
-extern const char kWindowClassName[];   // the instance part
-extern const char kWindowClass[];       // the class part

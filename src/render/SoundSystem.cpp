@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 
+#include "platform/Platform.h"
 #include "platform/RegularFile.h"
 #include "render/Sound.h"
 
@@ -16,27 +16,9 @@ const int kMixSides = 2;            // stereo output, so that pan has two sides
 const int kMixBufferFrames = 1024;  // sample frames per mixing pass (about 23 ms)
 const int kMaxChannels = 4096;      // bounds SDL_mixer's channel table
 
-const char* const kAlsaLibrary = "libasound.so.2";  // the one SDL loads for its ALSA driver
-
 int liveSystems = 0;
 // SDL_mixer's device and channels are process-wide: one system at a time holds them.
 const CSoundSystem* openSystem = nullptr;
-
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
-                                  const char* format, ...);
-
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// When no sound card is there, ALSA's library writes its probing errors to standard
-// error while SDL tries it. The game reports nothing and runs silent, so those reports
-// are dropped. The library stays loaded: its handler must stay in place.
-void SilenceAlsa() {
-  static void* const alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!alsa) return;
-  auto setHandler =
-      reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
-  if (setHandler) setHandler(IgnoreAlsaError);
-}
 
 }  // namespace
 
@@ -58,7 +40,7 @@ SoundResult CSoundSystem::Init(int maxChannels, unsigned int, void*) {
 
   // Without this SDL takes over SIGINT and SIGTERM, and Ctrl-C no longer ends the game.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SilenceAlsa();
+  GetPlatform()->QuietSoundProbing();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SOUND_ERR_INIT;
   // No changes allowed: SDL converts to the device, and the mixer always runs at
   // 44.1 kHz, 16-bit, stereo.

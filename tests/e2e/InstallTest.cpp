@@ -112,7 +112,9 @@ TEST(Install, LayoutValidatesAndTheInstalledGameFindsItsDataFromAnywhere) {
   EXPECT_EQ(status, 0) << log;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
-    if (line.size() > 1 && line[1] == ':') EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+    if (line.size() > 1 && line[1] == ':') {
+      EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+    }
   }
 
   ExpectOwnLogoFromAnyFolder(prefix + "/bin/tethermoon");

@@ -22,6 +22,8 @@ class ScriptedPlatform : public CPlatform {
   void ShowWarningBox(const char*, const char*) override {}
   void RequestSwapInterval() override {}
   void ReleaseFreeMemory() override { log->push_back("memory released"); }
+  void KeepLargeBlocksInHeap() override {}
+  void QuietSoundProbing() override {}
   uint32_t now = 0;
   int sleeps = 0, multimediaReads = 0, tickReads = 0;
   std::vector<std::string>* log = nullptr;

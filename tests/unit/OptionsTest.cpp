@@ -72,6 +72,8 @@ class CountingPlatform : public CPlatform {
   }
   void RequestSwapInterval() override {}
   void ReleaseFreeMemory() override {}
+  void KeepLargeBlocksInHeap() override {}
+  void QuietSoundProbing() override {}
   bool terminal = false;
   int boxes = 0;
   std::string lastCaption, lastText;
