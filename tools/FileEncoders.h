@@ -34,8 +34,15 @@ std::vector<uint8_t> EncodeBmp(const Image& image);
 // An 8-bit RGBA PNG, no filtering, not interlaced.
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 
-// The window's icon as _NET_WM_ICON wants it: width, height, then ARGB pixels by rows.
-std::vector<uint8_t> WindowIconHeader(int side, const std::vector<uint8_t>& rgba);
+// One size of an icon: `side` by `side` straight RGBA pixels, rows from the top.
+struct IconPixels {
+  int side;
+  std::vector<uint8_t> rgba;
+};
+
+// The window's icon as _NET_WM_ICON wants it, every size in the order given: width,
+// height, then ARGB pixels by rows.
+std::vector<uint8_t> WindowIconHeader(const std::vector<IconPixels>& icons);
 
 const int kSampleRate = 44100;  // samples per second
 

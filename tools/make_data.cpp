@@ -11,6 +11,7 @@
 // What each file holds is made in Pictures, StrokeFont and Sounds; FileEncoders writes
 // the formats.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -63,11 +64,16 @@ int main(int argc, char** argv) {
   output.Write("data/SndDead.wav", EncodeWav(DeadSound()));
   output.Write("data/SndBounce.wav", EncodeWav(BounceSound()));
 
-  for (int side : {32, 48, 64, 128, 256}) {
+  // Task bars and window switchers pick the window icon's size they draw best.
+  const std::vector<int> kWindowIconSides = {16, 32, 48, 64};
+  std::vector<IconPixels> windowIcon;
+  for (int side : {16, 32, 48, 64, 128, 256}) {
     const std::vector<uint8_t> rgba = LightToRgba(MakeIconLight(side));
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     output.Write("icons/hicolor/" + size + "/apps/tethermoon.png", EncodePng(side, side, rgba));
-    if (side == 32) output.Write("src/platform/WindowIcon.h", WindowIconHeader(side, rgba));
+    if (std::find(kWindowIconSides.begin(), kWindowIconSides.end(), side) != kWindowIconSides.end())
+      windowIcon.push_back({side, rgba});
   }
+  output.Write("src/platform/WindowIcon.h", WindowIconHeader(windowIcon));
   return output.ok ? 0 : 1;
 }

@@ -50,6 +50,7 @@ const char* const kGeneratedFiles[] = {
     "data/SndHome.wav",
     "data/SndDead.wav",
     "data/SndBounce.wav",
+    "icons/hicolor/16x16/apps/tethermoon.png",
     "icons/hicolor/32x32/apps/tethermoon.png",
     "icons/hicolor/48x48/apps/tethermoon.png",
     "icons/hicolor/64x64/apps/tethermoon.png",
@@ -251,7 +252,7 @@ TEST(DataPictures, BeamGlowIsSymmetricAndFadesFromWhiteToBlack) {
 }
 
 TEST(DataPictures, IconsAreRgbaPngsOfTheirSize) {
-  for (int side : {32, 48, 64, 128, 256}) {
+  for (int side : {16, 32, 48, 64, 128, 256}) {
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     SCOPED_TRACE(size);
     const Bytes b = ReadFile(kSourceDir / ("icons/hicolor/" + size + "/apps/tethermoon.png"));
@@ -265,17 +266,27 @@ TEST(DataPictures, IconsAreRgbaPngsOfTheirSize) {
   }
 }
 
-TEST(DataPictures, WindowIconIsA32By32ArgbCardinalArray) {
-  ASSERT_EQ(kWindowIconLength, 2u + 32u * 32u);
-  EXPECT_EQ(kWindowIcon[0], 32u);
-  EXPECT_EQ(kWindowIcon[1], 32u);
-  unsigned long maxAlpha = 0;
-  for (size_t i = 2; i < kWindowIconLength; ++i) {
-    EXPECT_LE(kWindowIcon[i], 0xFFFFFFFFul) << "pixel " << i - 2 << " does not fit 32 bits";
-    maxAlpha = std::max(maxAlpha, kWindowIcon[i] >> 24);
+// One icon after the other, each as width, height and its pixels, so that the window
+// manager picks the size it draws best.
+TEST(DataPictures, WindowIconIsAnArgbCardinalArrayOfFourSizes) {
+  size_t at = 0;
+  for (unsigned long side : {16ul, 32ul, 48ul, 64ul}) {
+    SCOPED_TRACE(side);
+    ASSERT_LE(at + 2 + side * side, kWindowIconLength);
+    EXPECT_EQ(kWindowIcon[at], side);
+    EXPECT_EQ(kWindowIcon[at + 1], side);
+    const unsigned long* pixels = &kWindowIcon[at + 2];
+    unsigned long maxAlpha = 0;
+    for (size_t i = 0; i < side * side; ++i) {
+      EXPECT_LE(pixels[i], 0xFFFFFFFFul) << "pixel " << i << " does not fit 32 bits";
+      maxAlpha = std::max(maxAlpha, pixels[i] >> 24);
+    }
+    EXPECT_GE(maxAlpha, 0xF0ul) << "the ring is opaque where it is bright";
+    for (size_t corner : {0ul, side - 1, side * (side - 1), side * side - 1})
+      EXPECT_EQ(pixels[corner] >> 24, 0u) << corner;
+    at += 2 + side * side;
   }
-  EXPECT_GE(maxAlpha, 0xF0ul) << "the ring is opaque where it is bright";
-  for (size_t corner : {0, 31, 32 * 31, 32 * 32 - 1}) EXPECT_EQ(kWindowIcon[2 + corner] >> 24, 0u) << corner;
+  EXPECT_EQ(at, kWindowIconLength) << "nothing follows the four icons";
 }
 
 // ---------------------------------------------------------------------------------------
