@@ -15,17 +15,22 @@ size_t SampleCount(double seconds) { return static_cast<size_t>(seconds * kSampl
 
 std::vector<double> AlienSound() {
   const double kSeconds = 0.7;
+  const double kDetune = 1.013;  // the second voice's pitch against the first: a slow beat
   std::vector<double> out(SampleCount(kSeconds));
-  double phase = 0.0;
+  double phase = 0.0, detuned = 0.0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    const double f = 70.0 + 260.0 * Exp(-t / 0.25);
+    const double f = 230.0 + 430.0 * Exp(-t / 0.3);
     phase += 2.0 * kPi * f / kSampleRate;
+    detuned += 2.0 * kPi * f * kDetune / kSampleRate;
     if (phase > 2.0 * kPi) phase -= 2.0 * kPi;
-    const double tone = Sin(phase) + 0.3 * Sin(2.0 * phase) + 0.12 * Sin(3.0 * phase);
-    const double warble = 0.65 + 0.35 * Sin(2.0 * kPi * 13.0 * t);
-    const double envelope = Clamp01(t / 0.02) * Clamp01((kSeconds - t) / 0.25) * (1.0 - 0.3 * t / kSeconds);
-    out[i] = tone * warble * envelope;
+    if (detuned > 2.0 * kPi) detuned -= 2.0 * kPi;
+    auto voice = [](double p) {
+      return Sin(p) + 0.55 * Sin(2.0 * p) + 0.35 * Sin(3.0 * p) + 0.2 * Sin(4.0 * p);
+    };
+    const double warble = 0.6 + 0.4 * Sin(2.0 * kPi * 11.0 * t);
+    const double envelope = Clamp01(t / 0.02) * Clamp01((kSeconds - t) / 0.2) * Exp(-t / 0.6);
+    out[i] = (voice(phase) + 0.7 * voice(detuned)) * warble * envelope;
   }
   return out;
 }
@@ -53,20 +58,25 @@ std::vector<double> HomeSound() {
 
 std::vector<double> DeadSound() {
   const double kSeconds = 0.45;
+  const double kCrunchHz = 1200.0;  // the corner of the two low-pass filters on the crunch
+  // The share of a filter's last output that each sample keeps.
+  const double keep = Exp(-2.0 * kPi * kCrunchHz / kSampleRate);
   std::vector<double> out(SampleCount(kSeconds));
   Noise noise(0x9E3779B9u);
-  double phase = 0.0;
-  double held = 0.0;
+  double phase = 0.0, low1 = 0.0, low2 = 0.0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
-    // Sample-and-hold noise, renewed more rarely as the burst dies: from hiss to crackle.
-    const int hold = 1 + static_cast<int>(t * 12.0);
-    if (i % static_cast<size_t>(hold) == 0) held = noise.Next();
-    const double f = 140.0 * Exp(-t / 0.15) + 45.0;
+    const double f = 60.0 + 480.0 * Exp(-t / 0.1);
     phase += 2.0 * kPi * f / kSampleRate;
-    const double thump = std::max(-0.5, std::min(0.5, 1.5 * Sin(phase)));
-    const double envelope = Clamp01(t / 0.004) * Exp(-t / 0.13);
-    out[i] = envelope * (0.9 * held + 0.35 * thump);
+    if (phase > 2.0 * kPi) phase -= 2.0 * kPi;
+    // A falling tone driven into soft saturation: a growl rather than a beep.
+    const double x = std::max(-1.0, std::min(1.0, 1.6 * Sin(phase)));
+    const double tone = 1.5 * x - 0.5 * x * x * x;
+    low1 = keep * low1 + (1.0 - keep) * noise.Next();
+    low2 = keep * low2 + (1.0 - keep) * low1;
+    const double crunch = 6.0 * low2 * (0.6 + 0.4 * x);
+    const double envelope = Clamp01(t / 0.003) * Exp(-t / 0.17);
+    out[i] = envelope * (0.8 * tone + 0.7 * crunch);
   }
   return out;
 }

@@ -8,13 +8,15 @@
 
 #include <vector>
 
-// An alien arrives: a low growl sliding down from 330 Hz towards 70 Hz, with a warble.
+// An alien arrives: two slightly detuned voices, rich in harmonics, wailing down from
+// 660 Hz towards 250 Hz with an 11 Hz warble; pitched where small speakers play it.
 std::vector<double> AlienSound();
 
 // A refugee is saved: a rising arpeggio of bell tones, C6 E6 G6 C7.
 std::vector<double> HomeSound();
 
-// A refugee is killed: a harsh burst of noise over a crushed falling thump.
+// A refugee is killed: a falling growl, from 540 Hz to 60 Hz in soft saturation, with
+// a low crunch of filtered noise; nothing hisses above a few kilohertz.
 std::vector<double> DeadSound();
 
 // The planet hits a wall: a short bright ping that drops a little in pitch.

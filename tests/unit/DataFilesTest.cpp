@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -403,38 +404,54 @@ double Centroid(const std::vector<double>& samples, size_t from, size_t to) {
 
 enum class Pitch { kAny, kFalling, kRising };
 
+// What tells the four apart, and what keeps them in balance with each other: shares of the
+// energy in bands that laptop speakers and ears weigh differently, and levels.
 struct SoundCase {
   const char* file;
   double maxSeconds;
   double minShareBelow400;  // of the energy, below 400 Hz
   double minShareAbove800;  // of the energy, above 800 Hz
-  bool noisy;               // broadband noise rather than tones
+  double minShareMiddle;    // of the energy, from 250 Hz to 4 kHz: what small speakers play
+  double maxShareAbove6k;   // of the energy, above 6 kHz: the harsh part
+  bool tonal;               // tones only, no broadband noise
   Pitch pitch;              // first third against last third
 };
 
 const SoundCase kSounds[] = {
-    {"data/SndAlien.wav", 1.0, 0.8, 0.0, false, Pitch::kFalling},
-    {"data/SndHome.wav", 1.0, 0.0, 0.9, false, Pitch::kRising},
-    {"data/SndDead.wav", 1.0, 0.0, 0.0, true, Pitch::kAny},
-    {"data/SndBounce.wav", 0.15, 0.0, 0.0, false, Pitch::kAny},
+    {"data/SndAlien.wav", 1.0, 0.0, 0.0, 0.5, 0.15, true, Pitch::kFalling},
+    {"data/SndHome.wav", 1.0, 0.0, 0.9, 0.5, 0.15, true, Pitch::kRising},
+    {"data/SndDead.wav", 1.0, 0.4, 0.0, 0.5, 0.15, false, Pitch::kFalling},
+    {"data/SndBounce.wav", 0.15, 0.0, 0.0, 0.5, 0.15, true, Pitch::kAny},
 };
 
-TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
+// The loudest and quietest of the four, by RMS level, are this close.
+const double kMaxRmsSpreadDb = 3.0;
+
+double Db(double level) { return 20.0 * std::log10(level); }
+
+TEST(DataSounds, AreShortCleanBalancedAndTellTheirEventsApart) {
+  double loudestDb = -1000.0, quietestDb = 0.0;
   for (const SoundCase& c : kSounds) {
     SCOPED_TRACE(c.file);
     const std::vector<double> s = ReadWav(c.file);
     ASSERT_GT(s.size(), size_t{kRate / 50});
     EXPECT_LT(s.size(), c.maxSeconds * kRate);
 
-    double peak = 0.0;
-    for (double v : s) peak = std::max(peak, std::fabs(v));
-    const double peakDb = 20.0 * std::log10(peak);
+    double peak = 0.0, sumSquares = 0.0;
+    for (double v : s) {
+      peak = std::max(peak, std::fabs(v));
+      sumSquares += v * v;
+    }
+    const double peakDb = Db(peak);
+    const double rmsDb = Db(std::sqrt(sumSquares / s.size()));
     EXPECT_GE(peakDb, -6.0);
     EXPECT_LE(peakDb, -1.0);
+    loudestDb = std::max(loudestDb, rmsDb);
+    quietestDb = std::min(quietestDb, rmsDb);
 
-    // Fades at both ends: silent at the very ends and still quiet a millisecond in.
-    EXPECT_LE(std::fabs(s.front()), 0.01 * peak);
-    EXPECT_LE(std::fabs(s.back()), 0.01 * peak);
+    // Fades at both ends: zero at the very ends and still quiet a millisecond in.
+    EXPECT_EQ(s.front(), 0.0);
+    EXPECT_EQ(s.back(), 0.0);
     const size_t ms = kRate / 1000;
     double startLevel = 0.0, endLevel = 0.0;
     for (size_t i = 0; i < ms; ++i) {
@@ -446,14 +463,16 @@ TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
 
     double binHz = 0.0;
     const std::vector<double> power = PowerSpectrum(s, binHz);
-    EXPECT_GE(EnergyShare(power, binHz, 0.0, 400.0), c.minShareBelow400);
-    EXPECT_GE(EnergyShare(power, binHz, 800.0, kRate), c.minShareAbove800);
+    const double below400 = EnergyShare(power, binHz, 0.0, 400.0);
+    const double above800 = EnergyShare(power, binHz, 800.0, kRate);
+    const double middle = EnergyShare(power, binHz, 250.0, 4000.0);
+    const double above6k = EnergyShare(power, binHz, 6000.0, kRate);
+    EXPECT_GE(below400, c.minShareBelow400);
+    EXPECT_GE(above800, c.minShareAbove800);
+    EXPECT_GE(middle, c.minShareMiddle);
+    EXPECT_LE(above6k, c.maxShareAbove6k);
     const double flatness = Flatness(power, binHz);
-    if (c.noisy) {
-      EXPECT_GT(flatness, 0.5);
-    } else {
-      EXPECT_LT(flatness, 0.05);
-    }
+    if (c.tonal) EXPECT_LT(flatness, 0.05);
 
     const size_t third = s.size() / 3;
     const double early = Centroid(s, 0, third), late = Centroid(s, s.size() - third, s.size());
@@ -462,7 +481,16 @@ TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
     } else if (c.pitch == Pitch::kRising) {
       EXPECT_GT(late, 1.1 * early);
     }
+
+    // The figures a change of the sounds is judged by, in the test's log.
+    std::printf("%-19s %.3f s  energy <400 Hz %4.1f%%  250 Hz-4 kHz %4.1f%%  >800 Hz %4.1f%%  >6 kHz %4.1f%%"
+                "  flatness %.3f  centroid %4.0f -> %4.0f Hz  RMS %5.1f dB  peak %4.1f dBFS"
+                "  first/last sample %g/%g\n",
+                c.file, static_cast<double>(s.size()) / kRate, 100.0 * below400, 100.0 * middle,
+                100.0 * above800, 100.0 * above6k, flatness, early, late, rmsDb, peakDb, s.front(), s.back());
   }
+  EXPECT_LE(loudestDb - quietestDb, kMaxRmsSpreadDb) << "loudest " << loudestDb << " dB, quietest " << quietestDb << " dB";
+  std::printf("RMS spread of the four: %.1f dB\n", loudestDb - quietestDb);
 }
 
 }  // namespace
