@@ -87,27 +87,37 @@ Image MakeGlowPicture(int side) {
 
 std::vector<TextPicture> TextPictures() {
   const Rgb white{1.0, 1.0, 1.0};
+  const TubeStyle titleStyle{{0.80, 1.00, 1.00}, {0.10, 0.75, 1.00}, 2.6, 3.0};
+  const TubeStyle taglineStyle{{0.85, 0.95, 1.00}, {0.20, 0.55, 1.00}, 1.0, 1.1};
+  const TubeStyle cornerStyle{{0.90, 0.90, 1.00}, {0.45, 0.50, 0.90}, 1.0, 0.9};
+  const TubeStyle copyrightStyle{{0.55, 0.55, 0.75}, {0.30, 0.33, 0.70}, 1.0, 0.8};
   return {
-      {"data/Logo.bmp", 512, 128, {{"TETHERMOON", 54.0, 91.0}},
-       {{0.80, 1.00, 1.00}, {0.10, 0.75, 1.00}, 3.0, 4.4}, false},
-      {"data/StartGame.bmp", 512, 128, {{"START GAME", 44.0, 86.0}},
-       {white, {0.70, 0.75, 0.90}, 2.4, 3.4}, true},
-      {"data/Copyright.bmp", 256, 64, {{"@ 2026 TETHERMOON", 16.0, 40.0}},
-       {{0.90, 0.90, 1.00}, {0.45, 0.50, 0.90}, 1.1, 1.4}, false},
-      {"data/StageWon.bmp", 512, 256, {{"STAGE", 60.0, 104.0}, {"WON", 84.0, 212.0}},
-       {{0.95, 1.00, 0.80}, {0.55, 1.00, 0.15}, 2.8, 4.6}, false},
-      {"data/StageLost.bmp", 512, 256, {{"STAGE", 60.0, 104.0}, {"LOST", 84.0, 212.0}},
-       {{1.00, 0.85, 0.80}, {1.00, 0.12, 0.06}, 2.8, 4.6}, false},
+      {"data/Logo.bmp", 512, 128,
+       {{{{"TETHERMOON", 46.0, 66.0}}, titleStyle}, {{{"BOUNCE THE PLANET TO THE REFUGEES", 17.0, 106.0}}, taglineStyle}},
+       false},
+      {"data/StartGame.bmp", 512, 128, {{{{"START GAME", 44.0, 86.0}}, {white, {0.70, 0.75, 0.90}, 2.4, 3.4}}}, true},
+      {"data/Copyright.bmp", 256, 64,
+       {{{{"ARROWS: STAGE   SPACE: START", 11.0, 18.0}, {"DRAG: WALL   ESC: QUIT", 11.0, 37.0}}, cornerStyle},
+        {{{"@ 2026 TETHERMOON", 7.0, 55.0}}, copyrightStyle}},
+       false},
+      {"data/StageWon.bmp", 512, 256,
+       {{{{"STAGE", 60.0, 104.0}, {"WON", 84.0, 212.0}}, {{0.95, 1.00, 0.80}, {0.55, 1.00, 0.15}, 2.8, 4.6}}},
+       false},
+      {"data/StageLost.bmp", 512, 256,
+       {{{{"STAGE", 60.0, 104.0}, {"LOST", 84.0, 212.0}}, {{1.00, 0.85, 0.80}, {1.00, 0.12, 0.06}, 2.8, 4.6}}},
+       false},
   };
 }
 
 bool MakeTextPicture(const TextPicture& picture, Image& image) {
-  std::vector<Segment> segments;
-  for (const TextLine& line : picture.lines)
-    if (!LayOutLine(line, picture.width, segments)) return false;
-  DrawTubes(image, segments, picture.style);
+  for (const TextBlock& block : picture.blocks) {
+    std::vector<Segment> segments;
+    for (const TextLine& line : block.lines)
+      if (!LayOutLine(line, picture.width, segments)) return false;
+    DrawTubes(image, segments, block.style);
+  }
   if (picture.framed) {
-    TubeStyle frameStyle = picture.style;
+    TubeStyle frameStyle = picture.blocks.front().style;
     frameStyle.core = frameStyle.core * 0.55;
     frameStyle.halo = frameStyle.halo * 0.55;
     frameStyle.coreRadius *= 0.6;

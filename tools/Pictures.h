@@ -27,19 +27,25 @@ struct TubeStyle {
   double haloSigma;   // spread of the inner halo; the outer one is 2.6 times wider
 };
 
+// Lines of text drawn in one style: where their tubes come close, each pixel takes the
+// light of the nearest, so neighbouring lines of a block never flare.
+struct TextBlock {
+  std::vector<TextLine> lines;
+  TubeStyle style;
+};
+
 struct TextPicture {
   const char* file;
   int width;
   int height;
-  std::vector<TextLine> lines;
-  TubeStyle style;
-  bool framed;  // a button: a dimmer rounded frame around the text
+  std::vector<TextBlock> blocks;
+  bool framed;  // a button: a dimmer rounded frame around the text, in the first block's style
 };
 
 // The pictures of text the game shows: title logo, start button, corner, banners.
 std::vector<TextPicture> TextPictures();
 
-// Draws the picture's lines of text onto the image; false when a letter is missing.
+// Draws the picture's text onto the image; false when a letter is missing.
 bool MakeTextPicture(const TextPicture& picture, Image& image);
 
 // The icon on black, as light; turned into colour and alpha by LightToRgba.

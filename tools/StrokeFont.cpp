@@ -65,6 +65,18 @@ bool MakeGlyph(char c, Glyph& g) {
       line({{0, 0}, {w / 2, 1}, {w, 0}});
       line({{0.16 * w, 0.32}, {0.84 * w, 0.32}});
       break;
+    case 'B': {
+      w = 0.56;
+      Stroke upper{{0, 0}, {0, 1}};
+      AddArc(upper, w - 0.29, 0.75, 0.25, 0.25, 90, -90);
+      upper.push_back({0, 0.5});
+      g.strokes.push_back(upper);
+      Stroke lower{{0, 0.5}};
+      AddArc(lower, w - 0.25, 0.25, 0.25, 0.25, 90, -90);
+      lower.push_back({0, 0});
+      g.strokes.push_back(lower);
+      break;
+    }
     case 'C': {
       w = 0.60;
       Stroke s;
@@ -72,10 +84,23 @@ bool MakeGlyph(char c, Glyph& g) {
       g.strokes.push_back(s);
       break;
     }
+    case 'D': {
+      w = 0.60;
+      Stroke s{{0, 0}, {0, 1}};
+      AddArc(s, w - 0.32, 0.5, 0.32, 0.5, 90, -90);
+      s.push_back({0, 0});
+      g.strokes.push_back(s);
+      break;
+    }
     case 'E':
       w = 0.52;
       line({{w, 1}, {0, 1}, {0, 0}, {w, 0}});
       line({{0, 0.5}, {0.85 * w, 0.5}});
+      break;
+    case 'F':
+      w = 0.50;
+      line({{w, 1}, {0, 1}, {0, 0}});
+      line({{0, 0.52}, {0.8 * w, 0.52}});
       break;
     case 'G': {
       w = 0.62;
@@ -90,6 +115,10 @@ bool MakeGlyph(char c, Glyph& g) {
       line({{0, 0}, {0, 1}});
       line({{w, 0}, {w, 1}});
       line({{0, 0.5}, {w, 0.5}});
+      break;
+    case 'I':
+      w = 0.0;
+      line({{0, 0}, {0, 1}});
       break;
     case 'L':
       w = 0.50;
@@ -109,6 +138,22 @@ bool MakeGlyph(char c, Glyph& g) {
       Stroke s;
       AddArc(s, w / 2, 0.5, w / 2, 0.5, 0, 360);
       g.strokes.push_back(s);
+      break;
+    }
+    case 'P': {
+      w = 0.56;
+      Stroke s{{0, 0}, {0, 1}};
+      AddArc(s, w - 0.26, 0.74, 0.26, 0.26, 90, -90);
+      s.push_back({0, 0.48});
+      g.strokes.push_back(s);
+      break;
+    }
+    case 'Q': {
+      w = 0.66;
+      Stroke s;
+      AddArc(s, w / 2, 0.5, w / 2, 0.5, 0, 360);
+      g.strokes.push_back(s);
+      line({{0.58 * w, 0.22}, {w, -0.04}});
       break;
     }
     case 'R': {
@@ -133,6 +178,14 @@ bool MakeGlyph(char c, Glyph& g) {
       line({{0, 1}, {w, 1}});
       line({{w / 2, 1}, {w / 2, 0}});
       break;
+    case 'U': {
+      w = 0.58;
+      Stroke s{{0, 1}};
+      AddArc(s, w / 2, w / 2, w / 2, w / 2, 180, 360);
+      s.push_back({w, 1});
+      g.strokes.push_back(s);
+      break;
+    }
     case 'W':
       w = 0.86;
       line({{0, 1}, {0.22 * w, 0}, {0.5 * w, 0.7}, {0.78 * w, 0}, {w, 1}});
@@ -154,6 +207,11 @@ bool MakeGlyph(char c, Glyph& g) {
       g.strokes.push_back(s);
       break;
     }
+    case ':':  // two dots, each a tube around a point
+      w = 0.0;
+      line({{0, 0.1}, {0, 0.1}});
+      line({{0, 0.62}, {0, 0.62}});
+      break;
     case '@': {  // the copyright sign: a C in a circle
       w = 1.0;
       Stroke ring;
