@@ -130,51 +130,66 @@ bool MakeTextPicture(const TextPicture& picture, Image& image) {
   return true;
 }
 
-// The planet's yellow ring with a small cyan refugee, on transparency.
-Image MakeIconLight(int side) {
-  Image light(side, side);
+std::vector<uint8_t> MakeIcon(int side) {
   const double n = side;
+  // The rings, drawn as in the game on black, are shrunk about the centre onto the plate.
+  const double kSceneScale = 0.8;
+  auto place = [n, kSceneScale](double v) { return (0.5 + (v - 0.5) * kSceneScale) * n; };
   // The game's rings are sixteen beams round a circle (or an ellipse, for a refugee).
-  auto ring = [n](double cx, double cy, double r, double yScale, double phase) {
+  auto ring = [&place, n, kSceneScale](double cx, double cy, double r, double yScale, double phase) {
     std::vector<Segment> segments;
     Stroke s;
     for (int i = 0; i <= 16; ++i) {
       const double angle = i * 2.0 * kPi / 16.0 + phase;
-      s.push_back({cx * n + Cos(angle) * r * n, cy * n + Sin(angle) * r * yScale * n});
+      s.push_back({place(cx) + Cos(angle) * r * kSceneScale * n, place(cy) + Sin(angle) * r * yScale * kSceneScale * n});
     }
     AddStroke(segments, s);
     return segments;
   };
-  const double kPlanetHalfWidth = 0.085;   // beam half-width, in icon sides
-  const double kRefugeeHalfWidth = 0.055;  // beam half-width, in icon sides
+  const double kPlanetHalfWidth = 0.085;   // beam half-width, in icon sides before shrinking
+  const double kRefugeeHalfWidth = 0.055;  // beam half-width, in icon sides before shrinking
+  const double kMinHalfWidth = 1.3;        // pixels: a beam never thinner, so 16 pixels still read
+  const double planetWidth = std::max(kMinHalfWidth, kPlanetHalfWidth * kSceneScale * n);
+  const double refugeeWidth = std::max(kMinHalfWidth, kRefugeeHalfWidth * kSceneScale * n);
   const auto planet = ring(0.42, 0.58, 0.30, 1.0, 0.2);
   const auto refugee = ring(0.76, 0.20, 0.15, 0.5, -0.3);
+
+  // The plate: a rounded square filling the icon, dark blue, lighter at the top, with a
+  // faint rim so that its outline shows on black as its body shows on white.
+  const double kCornerRadius = 0.2;  // in icon sides
+  const Rgb kPlateTop{0.08, 0.09, 0.20};
+  const Rgb kPlateBottom{0.02, 0.02, 0.07};
+  const Rgb kRim{0.22, 0.28, 0.55};
+  const double rimWidth = std::max(1.0, n / 40.0);  // pixels
+  const double half = n / 2.0;
+  const double radius = kCornerRadius * n;
+
+  std::vector<uint8_t> rgba;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const double px = x + 0.5;
       const double py = y + 0.5;
+      // Signed distance to the plate's outline, in pixels, negative inside.
+      const double ax = std::fabs(px - half) - (half - radius);
+      const double ay = std::fabs(py - half) - (half - radius);
+      const double ox = std::max(ax, 0.0), oy = std::max(ay, 0.0);
+      const double outline = std::sqrt(ox * ox + oy * oy) + std::min(std::max(ax, ay), 0.0) - radius;
+      const double coverage = Clamp01(0.5 - outline);
+      if (coverage <= 0.0) {
+        rgba.insert(rgba.end(), {0, 0, 0, 0});
+        continue;
+      }
       double dPlanet = 1e9, dRefugee = 1e9;
       for (const Segment& s : planet) dPlanet = std::min(dPlanet, DistanceToSegment(s, px, py));
       for (const Segment& s : refugee) dRefugee = std::min(dRefugee, DistanceToSegment(s, px, py));
-      const double p = 1.35 * GlowProfile(dPlanet / (kPlanetHalfWidth * n));
-      const double q = 1.35 * GlowProfile(dRefugee / (kRefugeeHalfWidth * n));
-      light.At(x, y) = Rgb{1.0, 1.0, 0.5} * p + Rgb{0.0, 1.0, 1.0} * q;
+      const double p = 1.35 * GlowProfile(dPlanet / planetWidth);
+      const double q = 1.35 * GlowProfile(dRefugee / refugeeWidth);
+      const double down = py / n;
+      const double rim = Clamp01(1.0 + outline / rimWidth);
+      const Rgb c = kPlateTop * (1.0 - down) + kPlateBottom * down + kRim * rim + Rgb{1.0, 1.0, 0.5} * p +
+                    Rgb{0.0, 1.0, 1.0} * q;
+      rgba.insert(rgba.end(), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(coverage)});
     }
-  }
-  return light;
-}
-
-std::vector<uint8_t> LightToRgba(const Image& light) {
-  std::vector<uint8_t> rgba;
-  for (const Rgb& raw : light.pixels) {
-    const Rgb c{Clamp01(raw.r), Clamp01(raw.g), Clamp01(raw.b)};
-    const uint8_t alpha = ToByte(std::max({c.r, c.g, c.b}));
-    if (alpha == 0) {
-      rgba.insert(rgba.end(), {0, 0, 0, 0});
-      continue;
-    }
-    const double a = alpha / 255.0;
-    rgba.insert(rgba.end(), {ToByte(c.r / a), ToByte(c.g / a), ToByte(c.b / a), alpha});
   }
   return rgba;
 }

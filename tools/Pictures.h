@@ -48,9 +48,7 @@ std::vector<TextPicture> TextPictures();
 // Draws the picture's text onto the image; false when a letter is missing.
 bool MakeTextPicture(const TextPicture& picture, Image& image);
 
-// The icon on black, as light; turned into colour and alpha by LightToRgba.
-Image MakeIconLight(int side);
-
-// Light on black as straight (not premultiplied) RGBA bytes that look the same when laid
-// over black, and let any other background show through where the light is faint.
-std::vector<uint8_t> LightToRgba(const Image& light);
+// The icon, `side` pixels square, as straight RGBA bytes by rows from the top: the
+// planet's yellow ring and a small cyan refugee on a dark rounded plate whose corners are
+// transparent, so that it reads on light and dark backgrounds alike.
+std::vector<uint8_t> MakeIcon(int side);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::vector<int> kWindowIconSides = {16, 32, 48, 64};
   std::vector<IconPixels> windowIcon;
   for (int side : {16, 32, 48, 64, 128, 256}) {
-    const std::vector<uint8_t> rgba = LightToRgba(MakeIconLight(side));
+    const std::vector<uint8_t> rgba = MakeIcon(side);
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     output.Write("icons/hicolor/" + size + "/apps/tethermoon.png", EncodePng(side, side, rgba));
     if (std::find(kWindowIconSides.begin(), kWindowIconSides.end(), side) != kWindowIconSides.end())

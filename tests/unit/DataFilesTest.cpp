@@ -283,8 +283,15 @@ TEST(DataPictures, WindowIconIsAnArgbCardinalArrayOfFourSizes) {
       maxAlpha = std::max(maxAlpha, pixels[i] >> 24);
     }
     EXPECT_GE(maxAlpha, 0xF0ul) << "the ring is opaque where it is bright";
+    // A dark plate with rounded corners: transparent at the corners, opaque and dark in
+    // the middle of each edge, so that it reads on a white panel as on a black one.
     for (size_t corner : {0ul, side - 1, side * (side - 1), side * side - 1})
       EXPECT_EQ(pixels[corner] >> 24, 0u) << corner;
+    for (size_t edge : {side / 2, side * (side / 2), side * (side / 2) + side - 1, side * (side - 1) + side / 2}) {
+      EXPECT_EQ(pixels[edge] >> 24, 0xFFul) << edge;
+      EXPECT_LT((pixels[edge] >> 16) & 0xFF, 0x80ul) << edge << ": red";
+      EXPECT_LT((pixels[edge] >> 8) & 0xFF, 0x80ul) << edge << ": green";
+    }
     at += 2 + side * side;
   }
   EXPECT_EQ(at, kWindowIconLength) << "nothing follows the four icons";
@@ -472,7 +479,9 @@ TEST(DataSounds, AreShortCleanBalancedAndTellTheirEventsApart) {
     EXPECT_GE(middle, c.minShareMiddle);
     EXPECT_LE(above6k, c.maxShareAbove6k);
     const double flatness = Flatness(power, binHz);
-    if (c.tonal) EXPECT_LT(flatness, 0.05);
+    if (c.tonal) {
+      EXPECT_LT(flatness, 0.05);
+    }
 
     const size_t third = s.size() / 3;
     const double early = Centroid(s, 0, third), late = Centroid(s, s.size() - third, s.size());
