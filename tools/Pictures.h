@@ -1,8 +1,8 @@
 // The game's pictures and icon as the data generator draws them: the round glow that
 // every beam and star is made of, neon-tube lettering for the title, button and banners,
-// and the icon's two rings. They are drawn here, from our own stroke font and formulas,
-// rather than painted in an editor or rendered by a font library, so that they can be
-// changed in code review and come out the same byte for byte on every machine.
+// and the icon's two rings on their plate. They are drawn here, from our own stroke font
+// and formulas, rather than painted in an editor or rendered by a font library, so that
+// they can be changed in code review and come out the same byte for byte on every machine.
 //
 // Everything the game shows is added onto a black screen, so every picture is light on
 // black: letters are neon tubes (a near-white core in a soft halo of the picture's hue)

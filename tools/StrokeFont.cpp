@@ -132,9 +132,8 @@ bool MakeGlyph(char c, Glyph& g) {
       w = 0.60;
       line({{0, 0}, {0, 1}, {w, 0}, {w, 1}});
       break;
-    case 'O':
-    case '0': {
-      w = c == 'O' ? 0.66 : 0.56;
+    case 'O': {
+      w = 0.66;
       Stroke s;
       AddArc(s, w / 2, 0.5, w / 2, 0.5, 0, 360);
       g.strokes.push_back(s);
@@ -190,38 +189,11 @@ bool MakeGlyph(char c, Glyph& g) {
       w = 0.86;
       line({{0, 1}, {0.22 * w, 0}, {0.5 * w, 0.7}, {0.78 * w, 0}, {w, 1}});
       break;
-    case '2': {
-      w = 0.56;
-      Stroke s;
-      AddArc(s, w / 2, 0.72, w / 2, 0.28, 160, -35);
-      s.push_back({0, 0});
-      s.push_back({w, 0});
-      g.strokes.push_back(s);
-      break;
-    }
-    case '6': {
-      w = 0.56;
-      Stroke s;
-      AddArc(s, w / 2, 0.5, w / 2, 0.5, 65, 180);
-      AddArc(s, w / 2, 0.3, w / 2, 0.3, 180, 540);
-      g.strokes.push_back(s);
-      break;
-    }
     case ':':  // two dots, each a tube around a point
       w = 0.0;
       line({{0, 0.1}, {0, 0.1}});
       line({{0, 0.62}, {0, 0.62}});
       break;
-    case '@': {  // the copyright sign: a C in a circle
-      w = 1.0;
-      Stroke ring;
-      AddArc(ring, 0.5, 0.5, 0.5, 0.5, 0, 360);
-      g.strokes.push_back(ring);
-      Stroke inner;
-      AddArc(inner, 0.5, 0.5, 0.24, 0.24, 45, 315);
-      g.strokes.push_back(inner);
-      break;
-    }
     default:
       return false;
   }

@@ -287,7 +287,8 @@ TEST(DataPictures, WindowIconIsAnArgbCardinalArrayOfFourSizes) {
     // the middle of each edge, so that it reads on a white panel as on a black one.
     for (size_t corner : {0ul, side - 1, side * (side - 1), side * side - 1})
       EXPECT_EQ(pixels[corner] >> 24, 0u) << corner;
-    for (size_t edge : {side / 2, side * (side / 2), side * (side / 2) + side - 1, side * (side - 1) + side / 2}) {
+    const size_t middle = side / 2;
+    for (size_t edge : {middle, side * middle, side * middle + side - 1, side * (side - 1) + middle}) {
       EXPECT_EQ(pixels[edge] >> 24, 0xFFul) << edge;
       EXPECT_LT((pixels[edge] >> 16) & 0xFF, 0x80ul) << edge << ": red";
       EXPECT_LT((pixels[edge] >> 8) & 0xFF, 0x80ul) << edge << ": green";
@@ -498,7 +499,8 @@ TEST(DataSounds, AreShortCleanBalancedAndTellTheirEventsApart) {
                 c.file, static_cast<double>(s.size()) / kRate, 100.0 * below400, 100.0 * middle,
                 100.0 * above800, 100.0 * above6k, flatness, early, late, rmsDb, peakDb, s.front(), s.back());
   }
-  EXPECT_LE(loudestDb - quietestDb, kMaxRmsSpreadDb) << "loudest " << loudestDb << " dB, quietest " << quietestDb << " dB";
+  EXPECT_LE(loudestDb - quietestDb, kMaxRmsSpreadDb)
+      << "loudest " << loudestDb << " dB, quietest " << quietestDb << " dB";
   std::printf("RMS spread of the four: %.1f dB\n", loudestDb - quietestDb);
 }
 
