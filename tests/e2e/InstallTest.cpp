@@ -18,7 +18,7 @@ const std::string kPackageBuild = TETHERMOON_PACKAGE_DIR;
 const char* const kDataFiles[] = {"Lazer2.bmp",   "Logo.bmp",     "Copyright.bmp", "StartGame.bmp",
                                   "StageWon.bmp", "StageLost.bmp", "SndAlien.wav", "SndHome.wav",
                                   "SndDead.wav",  "SndBounce.wav"};
-const int kIconSizes[] = {32, 48, 64, 128, 256};
+const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 const char kDesktopEntry[] = "share/applications/org.tethermoon.Tethermoon.desktop";
 
 bool IsFile(const std::string& path) {
@@ -134,8 +134,10 @@ TEST(Install, WindowCarriesTheIconAndTheClassOfTheDesktopEntry) {
 
   const std::string classes = RunCommand("xprop -id " + screen.window.id + " WM_CLASS");
   EXPECT_NE(classes.find("\"" + wmClass + "\""), std::string::npos) << classes;
-  const std::string icon = RunCommand("xprop -id " + screen.window.id + " _NET_WM_ICON | head -n 2");
-  EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << icon;
+  // xprop draws each size of the icon under a heading "Icon (N x N):"; any order will do.
+  const std::string icon = RunCommand("xprop -id " + screen.window.id + " _NET_WM_ICON");
+  for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "64 x 64"})
+    EXPECT_NE(icon.find(std::string("Icon (") + size + ")"), std::string::npos) << size;
 }
 
 // The package `make package` makes (the games layout), which the package.Build test has

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,7 @@ const char* const kGeneratedFiles[] = {
     "data/SndHome.wav",
     "data/SndDead.wav",
     "data/SndBounce.wav",
+    "icons/hicolor/16x16/apps/tethermoon.png",
     "icons/hicolor/32x32/apps/tethermoon.png",
     "icons/hicolor/48x48/apps/tethermoon.png",
     "icons/hicolor/64x64/apps/tethermoon.png",
@@ -251,7 +253,7 @@ TEST(DataPictures, BeamGlowIsSymmetricAndFadesFromWhiteToBlack) {
 }
 
 TEST(DataPictures, IconsAreRgbaPngsOfTheirSize) {
-  for (int side : {32, 48, 64, 128, 256}) {
+  for (int side : {16, 32, 48, 64, 128, 256}) {
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     SCOPED_TRACE(size);
     const Bytes b = ReadFile(kSourceDir / ("icons/hicolor/" + size + "/apps/tethermoon.png"));
@@ -265,17 +267,35 @@ TEST(DataPictures, IconsAreRgbaPngsOfTheirSize) {
   }
 }
 
-TEST(DataPictures, WindowIconIsA32By32ArgbCardinalArray) {
-  ASSERT_EQ(kWindowIconLength, 2u + 32u * 32u);
-  EXPECT_EQ(kWindowIcon[0], 32u);
-  EXPECT_EQ(kWindowIcon[1], 32u);
-  unsigned long maxAlpha = 0;
-  for (size_t i = 2; i < kWindowIconLength; ++i) {
-    EXPECT_LE(kWindowIcon[i], 0xFFFFFFFFul) << "pixel " << i - 2 << " does not fit 32 bits";
-    maxAlpha = std::max(maxAlpha, kWindowIcon[i] >> 24);
+// One icon after the other, each as width, height and its pixels, so that the window
+// manager picks the size it draws best.
+TEST(DataPictures, WindowIconIsAnArgbCardinalArrayOfFourSizes) {
+  size_t at = 0;
+  for (unsigned long side : {16ul, 32ul, 48ul, 64ul}) {
+    SCOPED_TRACE(side);
+    ASSERT_LE(at + 2 + side * side, kWindowIconLength);
+    EXPECT_EQ(kWindowIcon[at], side);
+    EXPECT_EQ(kWindowIcon[at + 1], side);
+    const unsigned long* pixels = &kWindowIcon[at + 2];
+    unsigned long maxAlpha = 0;
+    for (size_t i = 0; i < side * side; ++i) {
+      EXPECT_LE(pixels[i], 0xFFFFFFFFul) << "pixel " << i << " does not fit 32 bits";
+      maxAlpha = std::max(maxAlpha, pixels[i] >> 24);
+    }
+    EXPECT_GE(maxAlpha, 0xF0ul) << "the ring is opaque where it is bright";
+    // A dark plate with rounded corners: transparent at the corners, opaque and dark in
+    // the middle of each edge, so that it reads on a white panel as on a black one.
+    for (size_t corner : {0ul, side - 1, side * (side - 1), side * side - 1})
+      EXPECT_EQ(pixels[corner] >> 24, 0u) << corner;
+    const size_t middle = side / 2;
+    for (size_t edge : {middle, side * middle, side * middle + side - 1, side * (side - 1) + middle}) {
+      EXPECT_EQ(pixels[edge] >> 24, 0xFFul) << edge;
+      EXPECT_LT((pixels[edge] >> 16) & 0xFF, 0x80ul) << edge << ": red";
+      EXPECT_LT((pixels[edge] >> 8) & 0xFF, 0x80ul) << edge << ": green";
+    }
+    at += 2 + side * side;
   }
-  EXPECT_GE(maxAlpha, 0xF0ul) << "the ring is opaque where it is bright";
-  for (size_t corner : {0, 31, 32 * 31, 32 * 32 - 1}) EXPECT_EQ(kWindowIcon[2 + corner] >> 24, 0u) << corner;
+  EXPECT_EQ(at, kWindowIconLength) << "nothing follows the four icons";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -392,38 +412,54 @@ double Centroid(const std::vector<double>& samples, size_t from, size_t to) {
 
 enum class Pitch { kAny, kFalling, kRising };
 
+// What tells the four apart, and what keeps them in balance with each other: shares of the
+// energy in bands that laptop speakers and ears weigh differently, and levels.
 struct SoundCase {
   const char* file;
   double maxSeconds;
   double minShareBelow400;  // of the energy, below 400 Hz
   double minShareAbove800;  // of the energy, above 800 Hz
-  bool noisy;               // broadband noise rather than tones
+  double minShareMiddle;    // of the energy, from 250 Hz to 4 kHz: what small speakers play
+  double maxShareAbove6k;   // of the energy, above 6 kHz: the harsh part
+  bool tonal;               // tones only, no broadband noise
   Pitch pitch;              // first third against last third
 };
 
 const SoundCase kSounds[] = {
-    {"data/SndAlien.wav", 1.0, 0.8, 0.0, false, Pitch::kFalling},
-    {"data/SndHome.wav", 1.0, 0.0, 0.9, false, Pitch::kRising},
-    {"data/SndDead.wav", 1.0, 0.0, 0.0, true, Pitch::kAny},
-    {"data/SndBounce.wav", 0.15, 0.0, 0.0, false, Pitch::kAny},
+    {"data/SndAlien.wav", 1.0, 0.0, 0.0, 0.5, 0.15, true, Pitch::kFalling},
+    {"data/SndHome.wav", 1.0, 0.0, 0.9, 0.5, 0.15, true, Pitch::kRising},
+    {"data/SndDead.wav", 1.0, 0.4, 0.0, 0.5, 0.15, false, Pitch::kFalling},
+    {"data/SndBounce.wav", 0.15, 0.0, 0.0, 0.5, 0.15, true, Pitch::kAny},
 };
 
-TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
+// The loudest and quietest of the four, by RMS level, are this close.
+const double kMaxRmsSpreadDb = 3.0;
+
+double Db(double level) { return 20.0 * std::log10(level); }
+
+TEST(DataSounds, AreShortCleanBalancedAndTellTheirEventsApart) {
+  double loudestDb = -1000.0, quietestDb = 0.0;
   for (const SoundCase& c : kSounds) {
     SCOPED_TRACE(c.file);
     const std::vector<double> s = ReadWav(c.file);
     ASSERT_GT(s.size(), size_t{kRate / 50});
     EXPECT_LT(s.size(), c.maxSeconds * kRate);
 
-    double peak = 0.0;
-    for (double v : s) peak = std::max(peak, std::fabs(v));
-    const double peakDb = 20.0 * std::log10(peak);
+    double peak = 0.0, sumSquares = 0.0;
+    for (double v : s) {
+      peak = std::max(peak, std::fabs(v));
+      sumSquares += v * v;
+    }
+    const double peakDb = Db(peak);
+    const double rmsDb = Db(std::sqrt(sumSquares / s.size()));
     EXPECT_GE(peakDb, -6.0);
     EXPECT_LE(peakDb, -1.0);
+    loudestDb = std::max(loudestDb, rmsDb);
+    quietestDb = std::min(quietestDb, rmsDb);
 
-    // Fades at both ends: silent at the very ends and still quiet a millisecond in.
-    EXPECT_LE(std::fabs(s.front()), 0.01 * peak);
-    EXPECT_LE(std::fabs(s.back()), 0.01 * peak);
+    // Fades at both ends: zero at the very ends and still quiet a millisecond in.
+    EXPECT_EQ(s.front(), 0.0);
+    EXPECT_EQ(s.back(), 0.0);
     const size_t ms = kRate / 1000;
     double startLevel = 0.0, endLevel = 0.0;
     for (size_t i = 0; i < ms; ++i) {
@@ -435,12 +471,16 @@ TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
 
     double binHz = 0.0;
     const std::vector<double> power = PowerSpectrum(s, binHz);
-    EXPECT_GE(EnergyShare(power, binHz, 0.0, 400.0), c.minShareBelow400);
-    EXPECT_GE(EnergyShare(power, binHz, 800.0, kRate), c.minShareAbove800);
+    const double below400 = EnergyShare(power, binHz, 0.0, 400.0);
+    const double above800 = EnergyShare(power, binHz, 800.0, kRate);
+    const double middle = EnergyShare(power, binHz, 250.0, 4000.0);
+    const double above6k = EnergyShare(power, binHz, 6000.0, kRate);
+    EXPECT_GE(below400, c.minShareBelow400);
+    EXPECT_GE(above800, c.minShareAbove800);
+    EXPECT_GE(middle, c.minShareMiddle);
+    EXPECT_LE(above6k, c.maxShareAbove6k);
     const double flatness = Flatness(power, binHz);
-    if (c.noisy) {
-      EXPECT_GT(flatness, 0.5);
-    } else {
+    if (c.tonal) {
       EXPECT_LT(flatness, 0.05);
     }
 
@@ -451,7 +491,17 @@ TEST(DataSounds, AreShortCleanAndTellTheirEventsApart) {
     } else if (c.pitch == Pitch::kRising) {
       EXPECT_GT(late, 1.1 * early);
     }
+
+    // The figures a change of the sounds is judged by, in the test's log.
+    std::printf("%-19s %.3f s  energy <400 Hz %4.1f%%  250 Hz-4 kHz %4.1f%%  >800 Hz %4.1f%%  >6 kHz %4.1f%%"
+                "  flatness %.3f  centroid %4.0f -> %4.0f Hz  RMS %5.1f dB  peak %4.1f dBFS"
+                "  first/last sample %g/%g\n",
+                c.file, static_cast<double>(s.size()) / kRate, 100.0 * below400, 100.0 * middle,
+                100.0 * above800, 100.0 * above6k, flatness, early, late, rmsDb, peakDb, s.front(), s.back());
   }
+  EXPECT_LE(loudestDb - quietestDb, kMaxRmsSpreadDb)
+      << "loudest " << loudestDb << " dB, quietest " << quietestDb << " dB";
+  std::printf("RMS spread of the four: %.1f dB\n", loudestDb - quietestDb);
 }
 
 }  // namespace
