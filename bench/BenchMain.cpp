@@ -31,6 +31,7 @@
 #include "platform/Platform.h"
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ bool OpenGameWindow() {
     if (MonotonicSeconds() > deadline) return false;
     glutMainLoopEvent();
   }
-  viewState.beamTexture = CreateTexture("data/Lazer2.bmp");
+  viewState.beamTexture = CreateTexture(kBeamPictureFile);
   SoundSystemCreate(&soundSystem);
   if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {
     soundSystem->Release();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DataMath.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -91,20 +92,20 @@ std::vector<TextPicture> TextPictures() {
   const TubeStyle taglineStyle{{0.85, 0.95, 1.00}, {0.20, 0.55, 1.00}, 1.0, 1.1};
   const TubeStyle cornerStyle{{0.90, 0.90, 1.00}, {0.45, 0.50, 0.90}, 1.0, 0.9};
   return {
-      {"data/Logo.bmp", 512, 128,
+      {kLogoFile, 512, 128,
        {{{{"TETHERMOON", 46.0, 66.0}}, titleStyle},
         {{{"BOUNCE THE PLANET TO THE REFUGEES", 17.0, 106.0}}, taglineStyle}},
        false},
-      {"data/StartGame.bmp", 512, 128, {{{{"START GAME", 44.0, 86.0}}, {white, {0.70, 0.75, 0.90}, 2.4, 3.4}}}, true},
+      {kStartButtonFile, 512, 128, {{{{"START GAME", 44.0, 86.0}}, {white, {0.70, 0.75, 0.90}, 2.4, 3.4}}}, true},
       // The keys, in the upper part only: the row of stage markers runs through the bottom
       // 40% of this corner once stage 81 or higher is chosen.
-      {"data/Copyright.bmp", 256, 64,
+      {kCornerPictureFile, 256, 64,
        {{{{"ARROWS: STAGE   SPACE: START", 11.0, 17.0}, {"DRAG: WALL   ESC: QUIT", 11.0, 35.0}}, cornerStyle}},
        false},
-      {"data/StageWon.bmp", 512, 256,
+      {kStageWonFile, 512, 256,
        {{{{"STAGE", 60.0, 104.0}, {"WON", 84.0, 212.0}}, {{0.95, 1.00, 0.80}, {0.55, 1.00, 0.15}, 2.8, 4.6}}},
        false},
-      {"data/StageLost.bmp", 512, 256,
+      {kStageLostFile, 512, 256,
        {{{{"STAGE", 60.0, 104.0}, {"LOST", 84.0, 212.0}}, {{1.00, 0.85, 0.80}, {1.00, 0.12, 0.06}, 2.8, 4.6}}},
        false},
   };

@@ -21,6 +21,7 @@
 #include "FileEncoders.h"
 #include "Pictures.h"
 #include "Sounds.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   }
   Output output{argv[1]};
 
-  output.Write("data/Lazer2.bmp", EncodeBmp(MakeGlowPicture(128)));
+  output.Write(kBeamPictureFile, EncodeBmp(MakeGlowPicture(128)));
 
   for (const TextPicture& picture : TextPictures()) {
     Image image(picture.width, picture.height);
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
     output.Write(picture.file, EncodeBmp(image));
   }
 
-  output.Write("data/SndAlien.wav", EncodeWav(AlienSound()));
-  output.Write("data/SndHome.wav", EncodeWav(HomeSound()));
-  output.Write("data/SndDead.wav", EncodeWav(DeadSound()));
-  output.Write("data/SndBounce.wav", EncodeWav(BounceSound()));
+  output.Write(kAlienSoundFile, EncodeWav(AlienSound()));
+  output.Write(kHomeSoundFile, EncodeWav(HomeSound()));
+  output.Write(kDeadSoundFile, EncodeWav(DeadSound()));
+  output.Write(kBounceSoundFile, EncodeWav(BounceSound()));
 
   // Task bars and window switchers pick the window icon's size they draw best.
   const std::vector<int> kWindowIconSides = {16, 32, 48, 64};

@@ -16,6 +16,7 @@
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
 #include "world/GameWorld.h"
+#include "render/DataFiles.h"
 
 const char kHelpText[] =
     "OPTIONS:\n"
@@ -131,7 +132,7 @@ int TethermoonMain(int argc, char** argv) {
   InitWindow(options.fullScreen, options.vsync, options.useMultimediaTimer);
   glutSetCursor(GLUT_CURSOR_NONE);
 
-  viewState.beamTexture = CreateTexture("data/Lazer2.bmp");
+  viewState.beamTexture = CreateTexture(kBeamPictureFile);
 
   SoundSystemCreate(&soundSystem);
   if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {

@@ -11,7 +11,7 @@ struct ViewState {
   float mouseY;            // pointer y: pixel y / width, on the scale of x (likewise)
   float trailX;            // cursor x as drawn in the previous frame: start of the trail
   float trailY;            // cursor y as drawn in the previous frame
-  unsigned int beamTexture;  // GL name of the glow picture "data/Lazer2.bmp"
+  unsigned int beamTexture;  // GL name of the glow picture, kBeamPictureFile
 };
 
 // The game's one instance; all fields start at 0.

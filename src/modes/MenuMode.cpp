@@ -9,6 +9,7 @@
 #include "render/Primitives.h"
 #include "render/TextureLoader.h"
 #include "world/GameWorld.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ bool RectContains(const MenuRect& rect, float px, float py) {
 CMenuMode::CMenuMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem,
                      unsigned int stageNumber)
     : CGameMode(view, world, soundSystem) {
-  logoTexture = CreateTexture("data/Logo.bmp");
-  copyrightTexture = CreateTexture("data/Copyright.bmp");
-  startTexture = CreateTexture("data/StartGame.bmp");
+  logoTexture = CreateTexture(kLogoFile);
+  copyrightTexture = CreateTexture(kCornerPictureFile);
+  startTexture = CreateTexture(kStartButtonFile);
   this->stageNumber = stageNumber;
   startRequested = false;
   startButton = StartButtonRect(view->aspect);

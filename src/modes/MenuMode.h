@@ -30,9 +30,9 @@ class CMenuMode : public CGameMode {
   // Updates the world; once a start was asked for, returns a new stage mode.
   CGameMode* Update(float dt) override;
 
-  unsigned int logoTexture;       // "data/Logo.bmp"
-  unsigned int copyrightTexture;  // "data/Copyright.bmp", bottom-left corner
-  unsigned int startTexture;      // "data/StartGame.bmp", the start button
+  unsigned int logoTexture;       // kLogoFile
+  unsigned int copyrightTexture;  // kCornerPictureFile, bottom-left corner
+  unsigned int startTexture;      // kStartButtonFile, the start button
   MenuRect startButton;           // follows the view's aspect at every Draw
   bool startRequested;            // the next Update starts the stage; never cleared
   unsigned int stageNumber;       // stage the game will start at

@@ -17,6 +17,7 @@
 #include "world/Random.h"
 #include "world/Refugee.h"
 #include "world/WallGeometry.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -87,14 +88,14 @@ CTethermoonMode::CTethermoonMode(ViewState* view, CGameWorld* world, CSoundSyste
       deadSound(nullptr),
       bounceSound(nullptr),
       bounceCooldown(0.0f) {
-  wonTexture = CreateTexture("data/StageWon.bmp");
-  lostTexture = CreateTexture("data/StageLost.bmp");
+  wonTexture = CreateTexture(kStageWonFile);
+  lostTexture = CreateTexture(kStageLostFile);
 
   if (soundSystem) {
-    soundSystem->CreateSound("data/SndAlien.wav", kSoundMode, nullptr, &alienSound);
-    soundSystem->CreateSound("data/SndHome.wav", kSoundMode, nullptr, &homeSound);
-    soundSystem->CreateSound("data/SndDead.wav", kSoundMode, nullptr, &deadSound);
-    soundSystem->CreateSound("data/SndBounce.wav", kSoundMode, nullptr, &bounceSound);
+    soundSystem->CreateSound(kAlienSoundFile, kSoundMode, nullptr, &alienSound);
+    soundSystem->CreateSound(kHomeSoundFile, kSoundMode, nullptr, &homeSound);
+    soundSystem->CreateSound(kDeadSoundFile, kSoundMode, nullptr, &deadSound);
+    soundSystem->CreateSound(kBounceSoundFile, kSoundMode, nullptr, &bounceSound);
     for (CSound* sound : {alienSound, homeSound, deadSound, bounceSound}) {
       if (sound) sound->SetDefaults(kSoundFrequency, kSoundVolume, kSoundPan, kSoundPriority);
     }

@@ -9,15 +9,13 @@
 
 #include "BmpWriter.h"
 #include "GameScreen.h"
+#include "render/DataFiles.h"
 
 namespace {
 
 const std::string kBuild = TETHERMOON_BINARY_DIR;
 const std::string kSource = TETHERMOON_SOURCE_DIR;
 const std::string kPackageBuild = TETHERMOON_PACKAGE_DIR;
-const char* const kDataFiles[] = {"Lazer2.bmp",   "Logo.bmp",     "Copyright.bmp", "StartGame.bmp",
-                                  "StageWon.bmp", "StageLost.bmp", "SndAlien.wav", "SndHome.wav",
-                                  "SndDead.wav",  "SndBounce.wav"};
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 const char kDesktopEntry[] = "share/applications/org.tethermoon.Tethermoon.desktop";
 
@@ -66,7 +64,7 @@ void ExpectOwnLogoFromAnyFolder(const std::string& binary) {
   const int kWidth = 64, kHeight = 16;  // pixels
   std::vector<uint8_t> red;
   for (int i = 0; i < kWidth * kHeight; ++i) red.insert(red.end(), {0, 0, 255});
-  ASSERT_TRUE(WriteBytes(foreign + "/data/Logo.bmp", BmpBytes(MakeBmp(kWidth, kHeight, 24, red))));
+  ASSERT_TRUE(WriteBytes(foreign + "/" + kLogoFile, BmpBytes(MakeBmp(kWidth, kHeight, 24, red))));
 
   for (const std::string& folder : {empty, foreign}) {
     GameProcess::Options options = QuietGame();
@@ -92,7 +90,7 @@ TEST(Install, LayoutValidatesAndTheInstalledGameFindsItsDataFromAnywhere) {
   ASSERT_EQ(status, 0) << log;
 
   EXPECT_TRUE(IsFile(prefix + "/bin/tethermoon"));
-  for (const char* file : kDataFiles) EXPECT_TRUE(IsFile(prefix + "/share/tethermoon/data/" + file)) << file;
+  for (const char* file : kDataFiles) EXPECT_TRUE(IsFile(prefix + "/share/tethermoon/" + file)) << file;
   ExpectReproducibleGzipOf(prefix + "/share/man/man6/tethermoon.6.gz", kSource + "/dist/tethermoon.6");
   ExpectReproducibleGzipOf(prefix + "/share/doc/tethermoon/changelog.gz", kSource + "/dist/changelog");
   EXPECT_EQ(ReadAll(prefix + "/share/doc/tethermoon/copyright"), ReadAll(kSource + "/dist/copyright"));
@@ -152,7 +150,7 @@ TEST(Install, PackageHoldsTheGamesLayoutAndNamesItsLibraries) {
                            "./usr/share/doc/tethermoon/changelog.gz", "./usr/share/man/man6/tethermoon.6.gz"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << " in\n" << contents;
   for (const char* file : kDataFiles)
-    EXPECT_NE(contents.find(std::string("./usr/share/games/tethermoon/data/") + file), std::string::npos) << file;
+    EXPECT_NE(contents.find(std::string("./usr/share/games/tethermoon/") + file), std::string::npos) << file;
   EXPECT_NE(contents.find(std::string("./usr/") + kDesktopEntry), std::string::npos);
   for (int size : kIconSizes) {
     const std::string s = std::to_string(size);

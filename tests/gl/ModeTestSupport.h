@@ -28,6 +28,7 @@
 #include "world/GameWorld.h"
 #include "world/Planet.h"
 #include "world/Refugee.h"
+#include "render/DataFiles.h"
 
 // Feedback of `draw` with the view widened by kViewMargin on every side, positions mapped
 // back to world units: geometry on the view's edges (the markers in the bottom-right
@@ -171,10 +172,9 @@ class SoundFixture {
       const char* made = mkdtemp(pattern);
       EXPECT_NE(made, nullptr);
       path = made ? made : "";
-      const std::string data = path + "/data";
-      mkdir(data.c_str(), 0755);
-      for (const char* name : {"SndAlien.wav", "SndHome.wav", "SndDead.wav", "SndBounce.wav"}) {
-        EXPECT_TRUE(WriteToneWav(data + "/" + name, kToneSeconds, 0.5));
+      mkdir((path + "/data").c_str(), 0755);
+      for (const char* file : {kAlienSoundFile, kHomeSoundFile, kDeadSoundFile, kBounceSoundFile}) {
+        EXPECT_TRUE(WriteToneWav(path + "/" + file, kToneSeconds, 0.5));
       }
     }
     ~SoundFolder() {

@@ -15,6 +15,7 @@
 #include "render/Sound.h"
 #include "world/Planet.h"
 #include "world/Refugee.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -218,23 +219,23 @@ TEST_F(Stage, EachSoundComesFromItsOwnFile) {
     const char* file;
     CSound* CTethermoonMode::*sound;
   };
-  const FileCase cases[] = {{"SndAlien.wav", &CTethermoonMode::alienSound},
-                            {"SndHome.wav", &CTethermoonMode::homeSound},
-                            {"SndDead.wav", &CTethermoonMode::deadSound},
-                            {"SndBounce.wav", &CTethermoonMode::bounceSound}};
+  const FileCase cases[] = {{kAlienSoundFile, &CTethermoonMode::alienSound},
+                            {kHomeSoundFile, &CTethermoonMode::homeSound},
+                            {kDeadSoundFile, &CTethermoonMode::deadSound},
+                            {kBounceSoundFile, &CTethermoonMode::bounceSound}};
   const std::filesystem::path previous = std::filesystem::current_path();
   for (const FileCase& c : cases) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("tethermoon-onesound-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "data");
-    ASSERT_TRUE(WriteToneWav((folder / "data" / c.file).string(), 0.02, 0.5));
+    ASSERT_TRUE(WriteToneWav((folder / c.file).string(), 0.02, 0.5));
     std::filesystem::current_path(folder);
     auto stage = std::make_unique<CTethermoonMode>(&viewState, world, SoundFixture::System(), 1u);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
     for (const FileCase& other : cases) {
       EXPECT_EQ((*stage).*other.sound != nullptr, other.sound == c.sound)
-          << "data/" << c.file << " alone, looking at the sound of " << other.file;
+          << c.file << " alone, looking at the sound of " << other.file;
     }
   }
 }

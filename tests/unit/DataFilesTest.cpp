@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/WindowIcon.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -41,16 +42,16 @@ const fs::path kSourceDir = TETHERMOON_SOURCE_DIR;
 
 // Every file the generator makes, relative to its output folder and to the source tree.
 const char* const kGeneratedFiles[] = {
-    "data/Lazer2.bmp",
-    "data/Logo.bmp",
-    "data/Copyright.bmp",
-    "data/StartGame.bmp",
-    "data/StageWon.bmp",
-    "data/StageLost.bmp",
-    "data/SndAlien.wav",
-    "data/SndHome.wav",
-    "data/SndDead.wav",
-    "data/SndBounce.wav",
+    kBeamPictureFile,
+    kLogoFile,
+    kCornerPictureFile,
+    kStartButtonFile,
+    kStageWonFile,
+    kStageLostFile,
+    kAlienSoundFile,
+    kHomeSoundFile,
+    kDeadSoundFile,
+    kBounceSoundFile,
     "icons/hicolor/16x16/apps/tethermoon.png",
     "icons/hicolor/32x32/apps/tethermoon.png",
     "icons/hicolor/48x48/apps/tethermoon.png",
@@ -81,6 +82,25 @@ class DataFilesTest : public ::testing::Test {
 
 fs::path DataFilesTest::outDir;
 int DataFilesTest::exitStatus = -1;
+
+// The one place the paths are written out: the names every part of the game uses must
+// stay the files the game has always read, whatever the header is refactored into.
+TEST(DataFileNames, AreThePathsTheGameHasAlwaysRead) {
+  struct NameCase {
+    const char* name;
+    const char* path;
+  };
+  const NameCase cases[] = {
+      {kBeamPictureFile, "data/Lazer2.bmp"},   {kLogoFile, "data/Logo.bmp"},
+      {kCornerPictureFile, "data/Copyright.bmp"}, {kStartButtonFile, "data/StartGame.bmp"},
+      {kStageWonFile, "data/StageWon.bmp"},    {kStageLostFile, "data/StageLost.bmp"},
+      {kAlienSoundFile, "data/SndAlien.wav"},  {kHomeSoundFile, "data/SndHome.wav"},
+      {kDeadSoundFile, "data/SndDead.wav"},    {kBounceSoundFile, "data/SndBounce.wav"},
+  };
+  for (const NameCase& c : cases) EXPECT_STREQ(c.name, c.path);
+  ASSERT_EQ(std::size(kDataFiles), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_STREQ(kDataFiles[i], cases[i].path);
+}
 
 TEST_F(DataFilesTest, GeneratorRemakesEveryCommittedFileByteForByte) {
   ASSERT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0) << "status " << exitStatus;
@@ -152,12 +172,12 @@ struct PictureCase {
 };
 
 const PictureCase kPictures[] = {
-    {"data/Lazer2.bmp", 1, 0, Hue::kGrey},
-    {"data/Logo.bmp", 4, 410, Hue::kBlue},
-    {"data/Copyright.bmp", 4, 205, Hue::kBlue},
-    {"data/StartGame.bmp", 4, 307, Hue::kBlue},
-    {"data/StageWon.bmp", 2, 512, Hue::kGreen},
-    {"data/StageLost.bmp", 2, 512, Hue::kRed},
+    {kBeamPictureFile, 1, 0, Hue::kGrey},
+    {kLogoFile, 4, 410, Hue::kBlue},
+    {kCornerPictureFile, 4, 205, Hue::kBlue},
+    {kStartButtonFile, 4, 307, Hue::kBlue},
+    {kStageWonFile, 2, 512, Hue::kGreen},
+    {kStageLostFile, 2, 512, Hue::kRed},
 };
 
 TEST(DataPictures, AreLightOnBlackInTheProportionsOfTheirRectangles) {
@@ -212,7 +232,7 @@ TEST(DataPictures, AreLightOnBlackInTheProportionsOfTheirRectangles) {
 // the body, so the glow must be mirror-symmetric, brightest in the middle and fall off
 // smoothly to black.
 TEST(DataPictures, BeamGlowIsSymmetricAndFadesFromWhiteToBlack) {
-  const Picture p = ReadBmp("data/Lazer2.bmp");
+  const Picture p = ReadBmp(kBeamPictureFile);
   ASSERT_EQ(p.width, p.height);
   ASSERT_TRUE(p.width == 64 || p.width == 128) << p.width;
   const int n = p.width;
@@ -426,10 +446,10 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"data/SndAlien.wav", 1.0, 0.0, 0.0, 0.5, 0.15, true, Pitch::kFalling},
-    {"data/SndHome.wav", 1.0, 0.0, 0.9, 0.5, 0.15, true, Pitch::kRising},
-    {"data/SndDead.wav", 1.0, 0.4, 0.0, 0.5, 0.15, false, Pitch::kFalling},
-    {"data/SndBounce.wav", 0.15, 0.0, 0.0, 0.5, 0.15, true, Pitch::kAny},
+    {kAlienSoundFile, 1.0, 0.0, 0.0, 0.5, 0.15, true, Pitch::kFalling},
+    {kHomeSoundFile, 1.0, 0.0, 0.9, 0.5, 0.15, true, Pitch::kRising},
+    {kDeadSoundFile, 1.0, 0.4, 0.0, 0.5, 0.15, false, Pitch::kFalling},
+    {kBounceSoundFile, 0.15, 0.0, 0.0, 0.5, 0.15, true, Pitch::kAny},
 };
 
 // The loudest and quietest of the four, by RMS level, are this close.
