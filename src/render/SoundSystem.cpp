@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
+#include <vector>
 
 #include "platform/Platform.h"
-#include "platform/RegularFile.h"
 #include "render/Sound.h"
+#include "render/WavCheck.h"
 
 namespace {
 
@@ -76,16 +76,14 @@ SoundResult CSoundSystem::CreateSound(const char* path, unsigned int, void*, CSo
   if (!path || !sound) return SOUND_ERR_INVALID;
   if (!open) return SOUND_ERR_NOT_READY;
 
-  // Only a regular file is read: a named pipe in its place would otherwise hold the
-  // game until something writes to it.
-  std::FILE* file = OpenRegularFile(path, nullptr);
-  if (!file) return SOUND_ERR_FILE;
-  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);  // closes the file when done
-  if (!stream) {
-    std::fclose(file);
-    return SOUND_ERR_FILE;
-  }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);  // frees the stream, read or not
+  // Only a regular file is read (a named pipe in its place would otherwise hold the
+  // game until something writes to it), and only a WAV file that the check accepts
+  // reaches the mixer, which converts it whole inside the frame that starts a stage.
+  std::vector<unsigned char> bytes;
+  if (!ReadWavFile(path, bytes)) return SOUND_ERR_FILE;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!stream) return SOUND_ERR_FILE;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);  // frees the stream, read or not; copies the samples
   if (!chunk) return SOUND_ERR_FILE;
   if (chunk->alen == 0) {  // a file with no samples holds no sound to play
     Mix_FreeChunk(chunk);

@@ -29,7 +29,8 @@ class CSoundSystem {
   SoundResult Update();
   // Closes the device if open and deletes the object; sounds may outlive it.
   SoundResult Release();
-  // Reads a WAV file (a regular file only) into a new sound; *sound is null on failure.
+  // Reads a WAV file into a new sound: only a regular file that the WAV check accepts
+  // (render/WavCheck.h) reaches the mixer. *sound is null on failure.
   SoundResult CreateSound(const char* path, unsigned int mode, void* extraInfo, CSound** sound);
   // Starts `sound` at once on a free channel (channelIndex SOUND_CHANNEL_FREE), or on
   // channel channelIndex, stopping what plays there; it plays once to its end. When
