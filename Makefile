@@ -35,7 +35,7 @@ test: deps-test
 	cmake --build $(BUILD) -j $(JOBS)
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-# The bitmap reader under libFuzzer for FUZZ_SECONDS (default 60).
+# The bitmap reader and the WAV check under libFuzzer, each for FUZZ_SECONDS (default 60).
 fuzz: deps-test
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
