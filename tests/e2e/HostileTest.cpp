@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <string>
 
+#include "BmpWriter.h"
 #include "DiskAudio.h"
 #include "GameScreen.h"
+#include "WavWriter.h"
 #include "XWindows.h"
 #include "app/Startup.h"
 
@@ -19,6 +25,23 @@ bool TimeBar(int r, int g, int b) { return g > 150 && b < 60 && r > g / 4 && r <
 bool White(int r, int g, int b) { return r > 240 && g > 240 && b > 240; }
 // The start button away from the pointer: each channel flickers between 0.8 and 1.
 bool NearWhite(int r, int g, int b) { return r >= 200 && g >= 200 && b >= 200; }
+
+// The peak resident memory of the game with hostile sounds: well above its usual
+// 100 MB, far below the gigabytes that SDL_mixer's conversion of one took.
+const long kPeakMemoryKib = 300 * 1024;
+// How long a stage may take to show before the run counts as hung: a limit for a stuck
+// game, not the measure of a slow start (that is printed).
+const double kHungStartSeconds = 60;
+
+// The peak resident memory (VmHWM) of process `pid`, in KiB; -1 when unknown.
+long PeakResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
 
 const int kPlanetPixels = 150;  // a planet ring lights far more; two stars together far fewer
 const int kRingPixels = 12;     // a refugee's or an alien's ring; a star lights fewer
@@ -81,6 +104,48 @@ TEST_F(Hostile, WithoutAnyDataFolderPicturesArePlainRectanglesAndTheStagesPlaySi
   EXPECT_EQ(Loudness(audio), 0.0) << "and plays nothing";
   LeaveAndQuit([&] { return Share(GrabScreen(), 0.3f, 0.05f, 0.4f, 0.1f, White) > 0.95; });
   EXPECT_EQ(game->Stdout(), "");
+}
+
+TEST_F(Hostile, SoundsWhoseHeadersLieStartTheStageAtOnceWithoutTheirMemory) {
+  // The game's own data, but each sound a 62 KB file whose header says 4 samples a
+  // second: converted whole to the mixer's 44.1 kHz stereo, each would take gigabytes
+  // and seconds inside the frame that starts the stage.
+  const std::string dir = MakeTempDir();
+  int status = -1;
+  RunCommand("cp -r '" + std::string(TETHERMOON_SOURCE_DIR) + "/data' '" + dir + "/'", &status);
+  ASSERT_EQ(status, 0);
+  const std::vector<std::uint8_t> hostile = WavBytes(MakeWav(kWavPcm, 1, 4, 16, 31000));
+  for (const char* name : {"SndAlien.wav", "SndHome.wav", "SndDead.wav", "SndBounce.wav"}) {
+    ASSERT_TRUE(WriteBytes(dir + "/data/" + name, hostile));
+  }
+  GameProcess::Options options = QuietGame();
+  options.workingDirectory = dir;
+  Start(options);
+  ASSERT_TRUE(OnTitle());
+
+  // Stage 1 from the title screen: timed from the key to the first frame that shows it.
+  const auto pressed = std::chrono::steady_clock::now();
+  Xdo("key space");
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() - pressed < std::chrono::duration<double>(kHungStartSeconds)) {
+    const Image image = GrabScreen();
+    shown = screen.Count(image, 0.0f, 0.0f, 1.0f, 0.02f, TimeBar) > 500 && !screen.ShowsLogo(image);
+  }
+  const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
+  ASSERT_TRUE(shown) << "stage 1 within " << kHungStartSeconds << " s";
+  std::cout << "stage start with four hostile sounds: " << startMs << " ms from the key to the frame on screen\n";
+  RecordProperty("stage_start_ms", std::to_string(startMs));
+  EXPECT_TRUE(Eventually(5, [&] {
+    return screen.Shapes(GrabScreen(), 0, 0, 1, screen.Aspect(), Planet, kPlanetPixels) == 1;
+  })) << "the planet of stage 1";
+
+  Pause(1.0);
+  ASSERT_TRUE(game->Running());
+  const long peakKib = PeakResidentKib(game->Pid());
+  ASSERT_GT(peakKib, 0);
+  EXPECT_LT(peakKib, kPeakMemoryKib) << "peak resident memory, KiB";
+  std::cout << "peak resident memory: " << peakKib / 1024 << " MiB\n";
+  LeaveAndQuit([&] { return OnTitle(); });
 }
 
 TEST_F(Hostile, WithoutAnAudioDeviceTheStagesPlaySilently) {
