@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
   SoakReport report = driver.Run();
 
   std::printf("soak: %s for %.0f s, seed %u\n", options.binary.c_str(), options.seconds, options.seed);
-  std::printf("  inputs sent: %ld (%ld drags, %ld clicks, %ld key taps, the rest pointer moves)\n", report.inputs,
-              report.drags, report.clicks, report.keys);
+  std::printf("  inputs sent: %ld (%ld drags, %ld of them out of the window and back; %ld clicks, %ld key taps,"
+              " the rest pointer moves)\n",
+              report.inputs, report.drags, report.dragsOutside, report.clicks, report.keys);
   std::printf("  title screen: %ld stage changes, %ld stages started (highest %d); %ld left with Escape\n",
               report.stageChanges, report.stagesStarted, report.highestStage, report.stagesLeft);
   const double warmUp = options.seconds * kSoakWarmUpShare;

@@ -19,6 +19,8 @@ const double kExitWait = 120;         // seconds the game may take to end (the l
 const int kEdgeMargin = 4;            // pixels: random points keep this far from the window's edges
 const int kCentreMargin = 3;          // pixels: and this far from its centre
 const int kButtonEdgeMargin = 3;      // pixels: releases keep this far from the start button's edges
+const int kOutsideGap = 10;           // pixels: points outside the window keep this far from it
+const int kLeavingDragShare = 4;      // one drag in this many leaves the window and comes back
 const double kShortestVisit = 2.0;  // seconds in a stage, at least
 const double kLongestVisit = 15.0;  // seconds in a stage, at most
 const int kLowestStage = 1;
@@ -100,6 +102,29 @@ bool SoakDriver::InStartButton(std::pair<int, int> point) const {
   const float aspect = screen.window.height / width;
   const float top = (aspect - 0.1f) * 0.5f;
   return 0.35f <= x && x < 0.65f && top <= y && y < top + 0.075f;
+}
+
+bool SoakDriver::OutsidePoint(std::pair<int, int>& point) {
+  const WindowInfo& w = screen.window;
+  // Each side's room as window pixels [lo, hi] across it; empty when lo > hi.
+  struct Band {
+    int lo, hi;
+    bool across;  // a band beside the window (x varies in it), else above or below (y varies)
+  };
+  const Band sides[] = {{-w.x, -kOutsideGap, true},
+                        {w.width + kOutsideGap, screenWidth - 1 - w.x, true},
+                        {-w.y, -kOutsideGap, false},
+                        {w.height + kOutsideGap, screenHeight - 1 - w.y, false}};
+  std::vector<Band> room;
+  for (const Band& band : sides) {
+    if (band.lo <= band.hi) room.push_back(band);
+  }
+  if (room.empty()) return false;
+  const Band& band = room[std::uniform_int_distribution<size_t>(0, room.size() - 1)(random)];
+  const int out = std::uniform_int_distribution<int>(band.lo, band.hi)(random);
+  const int along = std::uniform_int_distribution<int>(0, (band.across ? w.height : w.width) - 1)(random);
+  point = band.across ? std::make_pair(out, along) : std::make_pair(along, out);
+  return true;
 }
 
 std::pair<int, int> SoakDriver::ClearOfButtonEdges(std::pair<int, int> point) {
@@ -186,14 +211,21 @@ void SoakDriver::Drag() {
   const std::pair<int, int> from = RandomPoint();
   std::string command = MoveCommand(from.first, from.second) + " mousedown 1";
   const int steps = std::uniform_int_distribution<int>(1, 5)(random);
+  // A drag that leaves the window goes out before one of its steps and comes back in
+  // on that step: the release is always inside, where the title screen's button is.
+  std::pair<int, int> outside;
+  const bool leaves = std::uniform_int_distribution<int>(1, kLeavingDragShare)(random) == 1 && OutsidePoint(outside);
+  const int leaveAt = leaves ? std::uniform_int_distribution<int>(0, steps - 1)(random) : -1;
   std::pair<int, int> to = from;
   for (int i = 0; i < steps; ++i) {
+    if (i == leaveAt) command += " sleep 0.03 " + MoveCommand(outside.first, outside.second);
     to = RandomPoint();
     if (i == steps - 1 && up == Screen::Title) to = ClearOfButtonEdges(to);
     command += " sleep 0.03 " + MoveCommand(to.first, to.second);
   }
   Send(command + " mouseup 1");
   ++report.drags;
+  if (leaves) ++report.dragsOutside;
   ++report.inputs;
   if (up == Screen::Title && InStartButton(to)) Expect(Screen::Stage);
 }
@@ -341,6 +373,9 @@ SoakReport SoakDriver::Run() {
   if (!WaitForWindow("Tethermoon", 1000, 60, &screen.window)) {
     Fail("no game window");
   } else {
+    const Image whole = GrabScreen();
+    screenWidth = whole.width;
+    screenHeight = whole.height;
     const std::pair<int, int> at = RandomPoint();
     Send(MoveCommand(at.first, at.second));
     Expect(Screen::Title);

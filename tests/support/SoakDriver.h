@@ -10,8 +10,8 @@
 #include "GameProcess.h"
 #include "GameScreen.h"
 
-// Plays the real game with random input: drags, clicks, pointer moves, arrows, space,
-// Enter and Escape. It keeps track of the screen that is up from its own inputs (which
+// Plays the real game with random input: drags (some of them out of the window and
+// back in), clicks, pointer moves, arrows, space, Enter and Escape. It keeps track of the screen that is up from its own inputs (which
 // of them start a stage and which leave one), sends Escape in stages but never on the
 // title screen, confirms every change of screen on the screen itself, and at the end
 // quits from the title screen. Meanwhile it watches for a hang and samples the game's
@@ -36,6 +36,7 @@ struct MemorySample {
 struct SoakReport {
   long inputs = 0;         // every input sent, as counted below and pointer moves
   long drags = 0;          // left-button drags: walls in a stage
+  long dragsOutside = 0;   // of them, drags that left the window and came back in
   long clicks = 0;         // button clicks without a drag, any button
   long keys = 0;           // key taps, Escape included
   long stageChanges = 0;   // arrow taps and holds on the title screen
@@ -69,6 +70,9 @@ class SoakDriver {
   // out) is not a matter of rounding.
   std::pair<int, int> ClearOfButtonEdges(std::pair<int, int> point);
   bool InStartButton(std::pair<int, int> point) const;
+  // A random window pixel outside the window but on the screen: beside, above or below
+  // it, where the screen leaves room. False when the window leaves none.
+  bool OutsidePoint(std::pair<int, int>& point);
 
   // Takes the game to its heaviest load first, stage 100 with its 100 refugees and up
   // to 99 aliens, for longer than any later stage is played, so that whatever the GL
@@ -94,6 +98,7 @@ class SoakDriver {
   std::mt19937 random;
   std::unique_ptr<GameProcess> game;
   GameScreen screen;
+  int screenWidth = 0, screenHeight = 0;  // pixels of the whole X screen
   Screen up = Screen::Title;
   int stage = 1;             // the stage the title screen offers
   double stageEnds = 0;      // when to leave the current stage (seconds)
