@@ -14,6 +14,7 @@
 #include "WavWriter.h"
 #include "XWindows.h"
 #include "app/Startup.h"
+#include "render/DataFiles.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ TEST_F(Hostile, SoundsWhoseHeadersLieStartTheStageAtOnceWithoutTheirMemory) {
   RunCommand("cp -r '" + std::string(TETHERMOON_SOURCE_DIR) + "/data' '" + dir + "/'", &status);
   ASSERT_EQ(status, 0);
   const std::vector<std::uint8_t> hostile = WavBytes(MakeWav(kWavPcm, 1, 4, 16, 31000));
-  for (const char* name : {"SndAlien.wav", "SndHome.wav", "SndDead.wav", "SndBounce.wav"}) {
-    ASSERT_TRUE(WriteBytes(dir + "/data/" + name, hostile));
+  for (const char* name : {kAlienSoundFile, kHomeSoundFile, kDeadSoundFile, kBounceSoundFile}) {
+    ASSERT_TRUE(WriteBytes(dir + "/" + name, hostile));
   }
   GameProcess::Options options = QuietGame();
   options.workingDirectory = dir;

@@ -15,6 +15,7 @@
 
 #include "BmpWriter.h"
 #include "WavWriter.h"
+#include "render/DataFiles.h"
 #include "render/Sound.h"
 #include "render/SoundSystem.h"
 #include "render/WavCheck.h"
@@ -254,9 +255,9 @@ TEST_F(SoundFileTest, LargeFilesAreRefusedUnread) {
 }
 
 TEST_F(SoundFileTest, TheGamesOwnSoundsPass) {
-  for (const char* name : {"SndAlien.wav", "SndHome.wav", "SndDead.wav", "SndBounce.wav"}) {
+  for (const char* name : {kAlienSoundFile, kHomeSoundFile, kDeadSoundFile, kBounceSoundFile}) {
     SCOPED_TRACE(name);
-    const std::string path = std::string(TETHERMOON_SOURCE_DIR) + "/data/" + name;
+    const std::string path = std::string(TETHERMOON_SOURCE_DIR) + "/" + name;
     std::vector<unsigned char> read;
     EXPECT_TRUE(ReadWavFile(path.c_str(), read));
     EXPECT_EQ(SOUND_OK, Create(path));
