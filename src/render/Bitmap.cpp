@@ -10,6 +10,11 @@
 
 namespace {
 
+// The most bytes of a file the reader takes in: headers, a full palette and the pixel
+// array of a 32-bit picture at the size cap.
+const std::size_t kMaxBitmapFileBytes =
+    14 + 124 + 256 * 4 + static_cast<std::size_t>(kMaxBitmapSide) * kMaxBitmapSide * 4;
+
 // BITMAPFILEHEADER: type, file size, two reserved words, offset of the pixel array.
 const std::size_t kFileHeaderBytes = 14;
 const std::size_t kTypeAt = 0;

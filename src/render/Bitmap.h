@@ -14,12 +14,6 @@
 
 const int kMaxBitmapSide = 8192;  // pixels; wider or taller files are refused before any allocation
 
-// The most bytes of a file the reader takes in: headers, a full palette and the pixel
-// array of a 32-bit picture at the size cap, so memory stays bounded whatever the path
-// names.
-const std::size_t kMaxBitmapFileBytes =
-    14 + 124 + 256 * 4 + static_cast<std::size_t>(kMaxBitmapSide) * kMaxBitmapSide * 4;
-
 // A picture as GL takes it with GL_UNPACK_ALIGNMENT 1.
 struct Bitmap {
   int width = 0;         // pixels
@@ -35,6 +29,7 @@ struct Bitmap {
 bool ReadBitmap(const unsigned char* data, std::size_t size, Bitmap& bitmap);
 
 // Reads the BMP file at `path` with ReadBitmap: its headers first, then only the bytes
-// they place the pixels in (never more than kMaxBitmapFileBytes). False when the path
+// they place the pixels in (never more than a 32-bit picture of kMaxBitmapSide a side
+// needs, so memory stays bounded whatever the path names). False when the path
 // is no regular file, cannot be read, or is refused.
 bool ReadBitmapFile(const char* path, Bitmap& bitmap);

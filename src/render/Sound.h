@@ -7,7 +7,7 @@ struct Mix_Chunk;
 // One sound read from a file, played through its CSoundSystem.
 class CSound {
  public:
-  // Frequency in Hz (44100 plays the game's sounds at their own pitch; other values are
+  // Frequency in Hz (kMixRate plays the game's sounds at their own pitch; other values are
   // kept but do not change it), volume 0 to 1, pan -1 (left) to 1 (right), priority 0
   // to 256 (no effect here). Values out of range are clamped; a frequency that is not
   // positive, or a volume or pan that is not a number, is refused and changes nothing.
@@ -26,7 +26,7 @@ class CSound {
   void PanChannel(int channel) const;
 
   Mix_Chunk* chunk;  // samples in the device's format; owned
-  float frequency = 44100.0f;
+  float frequency = kMixRate;
   float volume = 1.0f;
   float pan = 0.0f;
   int priority = 128;

@@ -11,10 +11,8 @@
 
 namespace {
 
-const int kMixRate = 44100;         // Hz: the rate of the game's sounds, so none is resampled
 const int kMixSides = 2;            // stereo output, so that pan has two sides
 const int kMixBufferFrames = 1024;  // sample frames per mixing pass (about 23 ms)
-const int kMaxChannels = 4096;      // bounds SDL_mixer's channel table
 
 int liveSystems = 0;
 // SDL_mixer's device and channels are process-wide: one system at a time holds them.
@@ -35,7 +33,7 @@ SoundResult SoundSystemCreate(CSoundSystem** system) {
 }
 
 SoundResult CSoundSystem::Init(int maxChannels, unsigned int, void*) {
-  if (maxChannels < 1 || maxChannels > kMaxChannels) return SOUND_ERR_INVALID;
+  if (maxChannels < 1 || maxChannels > kMaxSoundChannels) return SOUND_ERR_INVALID;
   if (openSystem) return SOUND_ERR_INIT;
 
   // Without this SDL takes over SIGINT and SIGTERM, and Ctrl-C no longer ends the game.

@@ -17,13 +17,17 @@ const unsigned int SOUND_LOOP_OFF = 0x1;  // play once to the end
 const unsigned int SOUND_2D = 0x8;        // no positioning
 const int SOUND_CHANNEL_FREE = -1;        // play on any free channel
 
+const int kMixRate = 44100;          // Hz: the mixer's rate, that of the game's sounds
+const int kMaxSoundChannels = 4096;  // bounds SDL_mixer's channel table
+
 // The game's sound system, over SDL2_mixer. Created by SoundSystemCreate, opened by
 // Init, and given its per-frame Update. Release closes it and deletes the object.
 class CSoundSystem {
  public:
-  // Opens the audio device with `maxChannels` channels (1 to 4096). `flags` and
-  // `extraDriverData` select nothing here: there is one way to open. Only one system
-  // is open at a time. On SOUND_ERR_INIT nothing is left open; the caller releases.
+  // Opens the audio device with `maxChannels` channels (1 to kMaxSoundChannels).
+  // `flags` and `extraDriverData` select nothing here: there is one way to open. Only
+  // one system is open at a time. On SOUND_ERR_INIT nothing is left open; the caller
+  // releases.
   SoundResult Init(int maxChannels, unsigned int flags, void* extraDriverData);
   // The per-frame step; mixing runs on the audio thread, so there is nothing to do.
   SoundResult Update();
