@@ -1,29 +1,20 @@
 // Writes the WAV fuzzer's seed corpus: small files of every format the check accepts,
 // the hostile headers it refuses, and a file that is no RIFF, made by the tests' own
 // WAV writer.
-//   wav_seeds FOLDER           writes the seeds into FOLDER
-//   wav_seeds --check FOLDER   fails unless FOLDER holds every seed as written here
+//   wav_seeds [--check] FOLDER   writes the seeds, or checks them (SeedCorpus.h)
 // The folder also holds copies of the game's own sounds, and may hold more (inputs the
 // fuzzer found and that were kept as seeds).
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BmpWriter.h"
+#include "SeedCorpus.h"
 #include "WavWriter.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Seed {
-  std::string name;
-  Bytes bytes;
-};
 
 std::vector<Seed> Seeds() {
   std::vector<Seed> seeds;
@@ -68,33 +59,6 @@ std::vector<Seed> Seeds() {
   return seeds;
 }
 
-bool ReadAll(const std::string& path, Bytes& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-  if (argc != 2 && !check) {
-    std::cerr << "usage: " << argv[0] << " [--check] FOLDER\n";
-    return 2;
-  }
-  const std::string folder = argv[argc - 1];
-  int failures = 0;
-  for (const Seed& seed : Seeds()) {
-    const std::string path = folder + "/" + seed.name;
-    Bytes onDisk;
-    if (check && !(ReadAll(path, onDisk) && onDisk == seed.bytes)) {
-      std::cerr << path << " is missing or differs from what wav_seeds writes\n";
-      ++failures;
-    } else if (!check && !WriteBytes(path, seed.bytes)) {
-      std::cerr << "cannot write " << path << "\n";
-      ++failures;
-    }
-  }
-  return failures == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return WriteOrCheckSeeds(argc, argv, Seeds()); }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "BmpWriter.h"
 #include "DiskAudio.h"
+#include "GameProcess.h"
 #include "GameScreen.h"
 #include "WavWriter.h"
 #include "XWindows.h"
@@ -33,16 +33,6 @@ const long kPeakMemoryKib = 300 * 1024;
 // How long a stage may take to show before the run counts as hung: a limit for a stuck
 // game, not the measure of a slow start (that is printed).
 const double kHungStartSeconds = 60;
-
-// The peak resident memory (VmHWM) of process `pid`, in KiB; -1 when unknown.
-long PeakResidentKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
 
 const int kPlanetPixels = 150;  // a planet ring lights far more; two stars together far fewer
 const int kRingPixels = 12;     // a refugee's or an alien's ring; a star lights fewer
@@ -142,7 +132,7 @@ TEST_F(Hostile, SoundsWhoseHeadersLieStartTheStageAtOnceWithoutTheirMemory) {
 
   Pause(1.0);
   ASSERT_TRUE(game->Running());
-  const long peakKib = PeakResidentKib(game->Pid());
+  const long peakKib = StatusKib(game->Pid(), "VmHWM:");
   ASSERT_GT(peakKib, 0);
   EXPECT_LT(peakKib, kPeakMemoryKib) << "peak resident memory, KiB";
   std::cout << "peak resident memory: " << peakKib / 1024 << " MiB\n";

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -111,3 +112,12 @@ void GameProcess::Signal(int signal) {
 std::string GameProcess::Stdout() const { return ReadFile(stdoutPath); }
 
 std::string GameProcess::Stderr() const { return ReadFile(stderrPath); }
+
+long StatusKib(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const size_t length = std::strlen(field);
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
+  }
+  return -1;
+}

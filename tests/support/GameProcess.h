@@ -47,3 +47,7 @@ std::string GameBinary();
 std::string RunCommand(const std::string& command, int* status = nullptr);
 // A fresh empty temporary folder.
 std::string MakeTempDir();
+// A memory figure of process `pid` from /proc/PID/status, in KiB: `field` is its name
+// with the colon, e.g. "VmRSS:" (resident now) or "VmHWM:" (peak resident); -1 when
+// unknown.
+long StatusKib(pid_t pid, const char* field);

@@ -30,15 +30,6 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-long ResidentKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
-
 // The time bar's green, drawn along the top edge of every frame of a stage (its glow
 // stays at the left edge when the bar is empty) and nowhere on the title screen.
 bool TimeBarGreen(int r, int g, int b) { return g > 150 && b < 60 && r > g / 4 && r < g * 3 / 4; }
@@ -179,7 +170,7 @@ void SoakDriver::Watch() {
   const double now = Elapsed();
   if (now < nextSample) return;
   nextSample = now + kSampleEvery;
-  const long kib = ResidentKib(game->Pid());
+  const long kib = StatusKib(game->Pid(), "VmRSS:");
   if (kib >= 0) report.memory.push_back({now, kib});
 
   const Image image = GrabScreen();
