@@ -127,8 +127,9 @@ void GameTest::Launch(const GameProcess::Options& options) {
 
 bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen) {
   *game = new GameProcess(options);
-  // A loaded test machine's X server may refuse a connection now and then; the game then
-  // ends at once, saying so, and is started once more. Any other failure stands.
+  // An X server started without -noreset refuses connections for a moment after its
+  // last client leaves; a game started then ends at once, saying so, and is started once
+  // more. Any other failure stands.
   if ((*game)->WaitForExit(0.3) && (*game)->Stderr().find("failed to open display") != std::string::npos) {
     delete *game;
     Pause(0.5);
