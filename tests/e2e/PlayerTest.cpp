@@ -52,8 +52,7 @@ TEST_F(Player, HeldEnterStartsTheChosenStageWhenLetGo) {
   EXPECT_TRUE(OnTitle()) << "no start while Enter is held";
   Xdo("keyup Return");
   ASSERT_TRUE(Eventually(3, [&] { return !OnTitle(); })) << "the release starts the stage";
-  const GameScreen::Markers markers = screen.StageMarkers(GrabScreen());
-  EXPECT_EQ(markers.Total(), chosen) << "one marker per refugee of the chosen stage";
+  EXPECT_EQ(SeenStageMarkers().Total(), chosen) << "one marker per refugee of the chosen stage";
 }
 
 // Window pixels around the start button of a 1024 by 768 window: the button spans

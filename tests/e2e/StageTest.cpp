@@ -20,11 +20,11 @@ TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
   // The one refugee may begin on the planet's ring and be saved in the first frames: the
   // stage is then won before it is seen (its marker blue), and is started again.
   Image image;
-  for (int attempt = 1; attempt <= 3; ++attempt) {
+  for (int attempt = 1;; ++attempt) {
     Xdo("key space");
     Pause(0.3);
     image = Screenshot();
-    if (screen.StageMarkers(image).gone == 0) break;
+    if (screen.StageMarkers(image).gone == 0 || attempt == 3) break;
     Xdo("key Escape");
     ASSERT_TRUE(Eventually(3, [&] { return screen.ShowsLogo(Screenshot()); }));
   }
@@ -33,7 +33,7 @@ TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
   EXPECT_GT(screen.Count(image, 0.4f, 0.2f, 0.2f, 0.2f, Planet), 50) << "the yellow planet";
   EXPECT_GT(screen.Count(image, 0, 0, 1, screen.Aspect(), Refugee), 10) << "a cyan refugee";
   EXPECT_GT(screen.Count(image, 0.0f, 0.0f, 1.0f, 0.02f, TimeBar), 500) << "the full time bar";
-  const GameScreen::Markers markers = screen.StageMarkers(image);
+  const GameScreen::Markers markers = SeenStageMarkers();
   EXPECT_EQ(markers.needed, 1) << "the one refugee still needed";
   EXPECT_EQ(markers.Total(), 1);
 }

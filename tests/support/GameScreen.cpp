@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "XWindows.h"
+
 void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 void GameScreen::MoveTo(float wx, float wy) const {
@@ -116,6 +118,18 @@ void GameTest::StartCentred(const GameProcess::Options& options) {
   if (HasFatalFailure()) return;
   screen.MoveToCentre();
   Pause(0.3);
+}
+
+GameScreen::Markers GameTest::SeenStageMarkers() const {
+  const int kFrames = 5;
+  const double kFrameGap = 0.1;  // seconds
+  GameScreen::Markers most;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (frame > 0) Pause(kFrameGap);
+    const GameScreen::Markers markers = screen.StageMarkers(GrabScreen());
+    if (markers.Total() > most.Total()) most = markers;
+  }
+  return most;
 }
 
 void GameTest::Launch(const GameProcess::Options& options) {

@@ -37,9 +37,10 @@ struct GameScreen {
   int MenuMarkers(const Image& image) const;
 
   // The refugee markers of a stage along the bottom edge, by colour, read from the right
-  // until the row ends. Something drawn over a marker (a star, a ring) may hide its
-  // colour; markers hidden at the left end of the row are not seen at all, so a reading
-  // may fall short of the row but never goes beyond it.
+  // until the row ends. A star or a ring's line over part of a marker does not hide it;
+  // the planet's broad ring may. Hidden markers between others still count, those at the
+  // left end of the row do not, so a reading may fall short of the row but never goes
+  // beyond it.
   struct Markers {
     int needed = 0;   // red: rescues still needed
     int inPlay = 0;   // green: refugees in play beyond those needed
@@ -73,6 +74,10 @@ class GameTest : public ::testing::Test {
   // Start with the pointer at the window's centre: the stars stand still, so that none
   // drifts over what the test reads.
   void StartCentred(const GameProcess::Options& options);
+  // The refugee markers seen over half a second of the stage: the reading with the most
+  // markers. Something passing over the end of the row may hide its last marker in a
+  // frame, and no reading goes beyond the row.
+  GameScreen::Markers SeenStageMarkers() const;
   std::unique_ptr<GameProcess> game;
   GameScreen screen;
 
