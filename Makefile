@@ -8,7 +8,7 @@ BUILD   ?= build
 ARGS    ?= -window
 FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
-XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24"
+XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 
 .PHONY: all build run test deps-play deps-test fuzz package bench soak screenshots
 

@@ -26,7 +26,7 @@ mkdir -p "$(dirname "$json")"
 export LIBGL_ALWAYS_SOFTWARE=1  # Mesa's software rasteriser, as without a GL driver
 export vblank_mode=0            # no waiting for a vertical retrace
 export SDL_AUDIODRIVER=dummy    # the sound system opens, silently
-xvfb-run -a -s "-screen 0 1280x1024x24" "$program" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$program" \
   --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true \
   --benchmark_display_aggregates_only=true \

@@ -14,7 +14,7 @@ if [ "${1:-}" != "--inside" ]; then
     cmake --build "$build" -j "$(nproc)" --target tethermoon > /dev/null
   fi
   mkdir -p "$root/docs"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" --inside
 fi
 
 cd "$root"

@@ -10,8 +10,8 @@ namespace {
 
 class Menu : public GameTest {
  protected:
-  // Pointer well above the button and the markers.
-  void SetUp() override { Start(QuietGame(), 0.5f, 0.2f); }
+  // The pointer at the centre: it has the keyboard, and the stars stand still.
+  void SetUp() override { StartCentred(QuietGame()); }
   int MarkersAfter(const std::string& keys) {
     if (!keys.empty()) Xdo("key --delay 80 " + keys);
     Pause(0.4);

@@ -10,8 +10,8 @@ namespace {
 // The title screen as a player meets it: real keys held and let go, real clicks.
 class Player : public GameTest {
  protected:
-  // Above the button and the markers.
-  void SetUp() override { Start(QuietGame(), 0.5f, 0.2f); }
+  // The pointer at the centre: it has the keyboard, and the stars stand still.
+  void SetUp() override { StartCentred(QuietGame()); }
   // Holds `key` down for `seconds` (the X server repeats it meanwhile), then lets go.
   void Hold(const std::string& key, double seconds) {
     Xdo("keydown " + key);
@@ -52,8 +52,7 @@ TEST_F(Player, HeldEnterStartsTheChosenStageWhenLetGo) {
   EXPECT_TRUE(OnTitle()) << "no start while Enter is held";
   Xdo("keyup Return");
   ASSERT_TRUE(Eventually(3, [&] { return !OnTitle(); })) << "the release starts the stage";
-  const GameScreen::Markers markers = screen.StageMarkers(GrabScreen());
-  EXPECT_EQ(markers.needed + markers.inPlay + markers.gone, chosen) << "one marker per refugee of the chosen stage";
+  EXPECT_EQ(SeenStageMarkers().Total(), chosen) << "one marker per refugee of the chosen stage";
 }
 
 // Window pixels around the start button of a 1024 by 768 window: the button spans

@@ -11,27 +11,35 @@ namespace {
 bool Planet(int r, int g, int b) { return r > 150 && g > 150 && b > r / 4 && b < r * 3 / 4; }
 bool Refugee(int r, int g, int b) { return r < 60 && g > 120 && b > 120; }
 bool TimeBar(int r, int g, int b) { return g > 150 && b < 60 && r > g / 4 && r < g * 3 / 4; }
-bool Needed(int r, int g, int b) { return r > 150 && g < 60 && b < 60; }
 bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
 using Stage = GameTest;
 
 TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
-  Start(QuietGame());
-  Xdo("key space");
-  Pause(0.3);
-  Image image = Screenshot();
+  StartCentred(QuietGame());
+  // The one refugee may begin on the planet's ring and be saved in the first frames: the
+  // stage is then won before it is seen (its marker blue), and is started again.
+  Image image;
+  for (int attempt = 1;; ++attempt) {
+    Xdo("key space");
+    Pause(0.3);
+    image = Screenshot();
+    if (screen.StageMarkers(image).gone == 0 || attempt == 3) break;
+    Xdo("key Escape");
+    ASSERT_TRUE(Eventually(3, [&] { return screen.ShowsLogo(Screenshot()); }));
+  }
   EXPECT_FALSE(screen.ShowsLogo(image)) << "the title screen is gone";
   // The planet starts at (0.5, 0.3) and moves at most 0.2 units a second.
   EXPECT_GT(screen.Count(image, 0.4f, 0.2f, 0.2f, 0.2f, Planet), 50) << "the yellow planet";
   EXPECT_GT(screen.Count(image, 0, 0, 1, screen.Aspect(), Refugee), 10) << "a cyan refugee";
   EXPECT_GT(screen.Count(image, 0.0f, 0.0f, 1.0f, 0.02f, TimeBar), 500) << "the full time bar";
-  EXPECT_GT(screen.Count(image, 0.98f, screen.Aspect() - 0.02f, 0.02f, 0.02f, Needed), 3)
-      << "the one refugee still needed";
+  const GameScreen::Markers markers = SeenStageMarkers();
+  EXPECT_EQ(markers.needed, 1) << "the one refugee still needed";
+  EXPECT_EQ(markers.Total(), 1);
 }
 
 TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
-  Start(QuietGame());
+  StartCentred(QuietGame());
   Xdo("key space");
   Pause(0.3);
   auto wallPixels = [&] {
@@ -46,7 +54,7 @@ TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
     Pause(0.05);
   }
   Xdo("mouseup 1");
-  screen.MoveTo(0.5f, 0.15f);
+  screen.MoveToCentre();
   Pause(0.3);
   EXPECT_GT(wallPixels(), 400) << "the wall";
   Pause(5.2);
@@ -54,7 +62,7 @@ TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
 }
 
 TEST_F(Stage, EscapeGoesBackToTheTitleScreen) {
-  Start(QuietGame());
+  StartCentred(QuietGame());
   Xdo("key space");
   Pause(0.5);
   ASSERT_FALSE(screen.ShowsLogo(Screenshot()));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
+
+#include "XWindows.h"
 
 void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
@@ -21,34 +24,126 @@ bool GameScreen::ShowsLogo(const Image& image) const {
   return cyan > area / 50 && lit < area / 2;
 }
 
-int GameScreen::MenuMarkers(const Image& image) const {
-  // Marker i (from 1) is a yellow glow centred at (1 - 0.01 i, aspect - 0.01); the row
-  // ends at the first centre without one.
-  const float y = Aspect() - 0.01f;
-  int markers = 0;
-  for (int i = 1; i <= 110; ++i) {
-    const int cx = PixelX(1.0f - 0.01f * i), cy = PixelY(y);
-    const int yellow = image.Count(cx - 1, cy - 1, cx + 2, cy + 2,
-                                   [](int r, int g, int b) { return r > 150 && g > 150 && b < 80; });
-    if (yellow == 0) break;
-    markers = i;
+namespace {
+
+// A marker row along the bottom edge: place i (from 0) holds a glow 0.02 wide centred at
+// (1 - 0.01 (i + 1), aspect - 0.01), brightest at its centre, where its neighbours'
+// glows end. The title screen's stage markers are yellow; a stage's refugee markers are
+// red (still needed), green (in play) or blue (gone), in that order from the right.
+const int kMarkerPlaces = 110;  // the last ones lie beyond the window's left edge
+const int kMarkerLit = 40;      // channel value: dimmer pixels belong to no glow
+const int kMarkerReach = 3;     // pixels either way of a marker's centre that are read
+const int kMarkerPixels = 12;   // of the 7 by 7 read: a quarter in the marker's own colour
+const int kMarkerGap = 6;       // places: the planet's ring covers up to five markers at once
+const int kNoMarker = -1;       // a pixel of no marker's colour; a covered marker
+
+enum StageMarkerColour { kNeededRed, kInPlayGreen, kGoneBlue, kStageMarkerColours };
+
+// The colour a pixel shows, whatever its brightness: a glow fades towards its edge but
+// keeps its hue, and whatever is drawn over it (a star's white, a refugee's cyan, the
+// planet's yellowish white) adds its own hue, so that such a pixel counts for no marker.
+int MenuMarkerColour(int r, int g, int b) {
+  return r >= kMarkerLit && g >= kMarkerLit && 4 * r > 3 * g && 4 * g > 3 * r && 4 * b < std::min(r, g)
+             ? 0
+             : kNoMarker;
+}
+
+int StageMarkerColour(int r, int g, int b) {
+  if (r >= kMarkerLit && 4 * g < r && 4 * b < r) return kNeededRed;
+  if (b >= kMarkerLit && 4 * r < b && 4 * g < b) return kGoneBlue;
+  // (0.2, 1, 0.5): red a fifth of green, blue a half.
+  if (g >= kMarkerLit && 5 * r < 2 * g && 10 * b > 3 * g && 10 * b < 7 * g) return kInPlayGreen;
+  return kNoMarker;
+}
+
+// The markers of a row from the right, each by its colour (0 to colours - 1) or
+// kNoMarker where something covers its colour. A marker is read from the pixels of its
+// own colour around its centre, so that a star or a ring's line over part of it does
+// not hide it. Colours follow each other in increasing order only: a place read out of
+// that order (an alien's red ring over a green marker) counts as covered, like one that
+// the planet's broad ring hides. Covered places count when a marker follows within
+// kMarkerGap places, with the colour of the markers on both sides where they agree;
+// the row ends after its last marker, so covered markers at its end are not seen.
+std::vector<int> ReadMarkerRow(const GameScreen& screen, const Image& image, int (*colourOf)(int, int, int),
+                               int colours) {
+  std::vector<int> row;
+  const int cy = screen.PixelY(screen.Aspect() - 0.01f);
+  int lastColour = 0;
+  int covered = 0;  // places since the last marker read
+  for (int i = 0; i < kMarkerPlaces && covered <= kMarkerGap; ++i) {
+    const int cx = screen.PixelX(1.0f - 0.01f * (i + 1));
+    std::vector<int> pixels(colours, 0);
+    for (int y = std::max(0, cy - kMarkerReach); y <= std::min(image.height - 1, cy + kMarkerReach); ++y)
+      for (int x = std::max(0, cx - kMarkerReach); x <= std::min(image.width - 1, cx + kMarkerReach); ++x) {
+        const uint8_t* p = image.At(x, y);
+        const int colour = colourOf(p[0], p[1], p[2]);
+        if (colour != kNoMarker) ++pixels[colour];
+      }
+    const int colour = static_cast<int>(std::max_element(pixels.begin(), pixels.end()) - pixels.begin());
+    if (pixels[colour] < kMarkerPixels || colour < lastColour) {
+      ++covered;
+      continue;
+    }
+    row.insert(row.end(), covered, colour == lastColour ? colour : kNoMarker);
+    covered = 0;
+    row.push_back(colour);
+    lastColour = colour;
   }
+  return row;
+}
+
+}  // namespace
+
+int GameScreen::MenuMarkers(const Image& image) const {
+  return static_cast<int>(ReadMarkerRow(*this, image, MenuMarkerColour, 1).size());
+}
+
+GameScreen::Markers GameScreen::StageMarkers(const Image& image) const {
+  Markers markers;
+  int* counts[kStageMarkerColours] = {&markers.needed, &markers.inPlay, &markers.gone};
+  for (const int colour : ReadMarkerRow(*this, image, StageMarkerColour, kStageMarkerColours))
+    ++*(colour == kNoMarker ? &markers.covered : counts[colour]);
   return markers;
 }
 
 void GameTest::Start(const GameProcess::Options& options, float pointerX, float pointerY) {
-  GameProcess* started = nullptr;
-  const bool shown = StartGame(options, &started, &screen);
-  game.reset(started);
-  ASSERT_TRUE(shown) << game->Stderr();
+  Launch(options);
+  if (HasFatalFailure()) return;
   screen.MoveTo(pointerX, pointerY);
   Pause(0.3);
 }
 
+void GameTest::StartCentred(const GameProcess::Options& options) {
+  Launch(options);
+  if (HasFatalFailure()) return;
+  screen.MoveToCentre();
+  Pause(0.3);
+}
+
+GameScreen::Markers GameTest::SeenStageMarkers() const {
+  const int kFrames = 5;
+  const double kFrameGap = 0.1;  // seconds
+  GameScreen::Markers most;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (frame > 0) Pause(kFrameGap);
+    const GameScreen::Markers markers = screen.StageMarkers(GrabScreen());
+    if (markers.Total() > most.Total()) most = markers;
+  }
+  return most;
+}
+
+void GameTest::Launch(const GameProcess::Options& options) {
+  GameProcess* started = nullptr;
+  const bool shown = StartGame(options, &started, &screen);
+  game.reset(started);
+  ASSERT_TRUE(shown) << game->Stderr();
+}
+
 bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen) {
   *game = new GameProcess(options);
-  // A loaded test machine's X server may refuse a connection now and then; the game then
-  // ends at once, saying so, and is started once more. Any other failure stands.
+  // An X server started without -noreset refuses connections for a moment after its
+  // last client leaves; a game started then ends at once, saying so, and is started once
+  // more. Any other failure stands.
   if ((*game)->WaitForExit(0.3) && (*game)->Stderr().find("failed to open display") != std::string::npos) {
     delete *game;
     Pause(0.5);
@@ -64,32 +159,6 @@ GameProcess::Options QuietGame(std::vector<std::string> args) {
   options.args = std::move(args);
   options.env = {{"SDL_AUDIODRIVER", "dummy"}};
   return options;
-}
-
-GameScreen::Markers GameScreen::StageMarkers(const Image& image) const {
-  // Marker i (from 0) is a glow centred at (1 - 0.01 (i + 1), aspect - 0.01); its
-  // neighbours' glows end at its centre, so the centre shows its own colour.
-  Markers markers;
-  const int cy = PixelY(Aspect() - 0.01f);
-  for (int i = 0; i < 110; ++i) {
-    const int cx = PixelX(1.0f - 0.01f * (i + 1));
-    if (cx < 1 || cx + 1 >= image.width || cy < 1 || cy + 1 >= image.height) break;
-    int sum[3] = {0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int c = 0; c < 3; ++c) sum[c] += image.At(cx + dx, cy + dy)[c];
-    const int r = sum[0] / 9, g = sum[1] / 9, b = sum[2] / 9;
-    if (r > 150 && g < 80 && b < 80) {
-      ++markers.needed;
-    } else if (g > 150 && r < 120 && b > 60 && b < 200) {
-      ++markers.inPlay;
-    } else if (b > 150 && r < 80 && g < 80) {
-      ++markers.gone;
-    } else {
-      break;
-    }
-  }
-  return markers;
 }
 
 int GameScreen::Shapes(const Image& image, float x, float y, float w, float h,

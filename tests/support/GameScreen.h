@@ -28,17 +28,25 @@ struct GameScreen {
 
   // The pointer to world (x, y), through real X input.
   void MoveTo(float wx, float wy) const;
+  // The pointer to the window's centre, where the stars stand still.
+  void MoveToCentre() const { MoveTo(0.5f, Aspect() / 2); }
   // The title logo drawn from its picture: cyan letters on black, not a plain rectangle.
   bool ShowsLogo(const Image& image) const;
-  // How many stage markers the title screen shows: the yellow glows along the bottom edge.
+  // How many stage markers the title screen shows: the yellow glows along the bottom
+  // edge. Like StageMarkers, it may fall short when something covers the row's end.
   int MenuMarkers(const Image& image) const;
 
   // The refugee markers of a stage along the bottom edge, by colour, read from the right
-  // until the row ends.
+  // until the row ends. A star or a ring's line over part of a marker does not hide it;
+  // the planet's broad ring may. Hidden markers between others still count, those at the
+  // left end of the row do not, so a reading may fall short of the row but never goes
+  // beyond it.
   struct Markers {
-    int needed = 0;  // red: rescues still needed
-    int inPlay = 0;  // green: refugees in play beyond those needed
-    int gone = 0;    // blue: saved or killed
+    int needed = 0;   // red: rescues still needed
+    int inPlay = 0;   // green: refugees in play beyond those needed
+    int gone = 0;     // blue: saved or killed
+    int covered = 0;  // between two markers of different colours, colour hidden
+    int Total() const { return needed + inPlay + gone + covered; }
   };
   Markers StageMarkers(const Image& image) const;
 
@@ -63,8 +71,19 @@ void Pause(double seconds);
 class GameTest : public ::testing::Test {
  protected:
   void Start(const GameProcess::Options& options, float pointerX = 0.5f, float pointerY = 0.15f);
+  // Start with the pointer at the window's centre: the stars stand still, so that none
+  // drifts over what the test reads.
+  void StartCentred(const GameProcess::Options& options);
+  // The refugee markers seen over half a second of the stage: the reading with the most
+  // markers. Something passing over the end of the row may hide its last marker in a
+  // frame, and no reading goes beyond the row.
+  GameScreen::Markers SeenStageMarkers() const;
   std::unique_ptr<GameProcess> game;
   GameScreen screen;
+
+ private:
+  // Launches the game and waits for its window; a fatal failure when none appears.
+  void Launch(const GameProcess::Options& options);
 };
 
 // Polls `condition` every tenth of a second for up to `seconds`; true once it holds.
