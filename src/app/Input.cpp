@@ -2,10 +2,13 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/Field.h"
 #include "app/FrameLoop.h"
 #include "app/GameMode.h"
+#include "app/GameWindow.h"
 #include "app/KeyCodes.h"
 #include "app/ViewState.h"
 
@@ -14,8 +17,22 @@ namespace {
 // The pointer's place, on both axes, while the window has no width to divide by.
 const float kPointerWithoutWidth = 0.5f;
 
-// What every event callback does: refreshes the pointer, then hands the event on.
+// The view's rectangle in the window at the last reshape: the 4:3 field when the game's
+// window was full screen then, otherwise the whole window.
+Field view = {0, 0, 0, 0};
+bool viewIsField = false;
+
+// True while F11 is held: its repeats switch nothing.
+bool fullScreenKeyHeld = false;
+
+// What every event callback does: refreshes the pointer, then hands the event on. In
+// full screen the position is the field's, held to its last pixel as a screen of the
+// field's size would hold the pointer.
 void DispatchInput(int key, int x, int y, bool released) {
+  if (viewIsField && view.width > 0 && view.height > 0) {
+    x = std::clamp(x - view.x, 0, view.width - 1);
+    y = std::clamp(y - view.y, 0, view.height - 1);
+  }
   if (viewState.width == 0.0f) {
     viewState.mouseX = kPointerWithoutWidth;
     viewState.mouseY = kPointerWithoutWidth;
@@ -29,12 +46,16 @@ void DispatchInput(int key, int x, int y, bool released) {
 }  // namespace
 
 void OnReshape(int w, int h) {
-  viewState.width = static_cast<float>(w);
-  viewState.height = static_cast<float>(h);
+  viewIsField = GameWindowIsFullScreen();
+  view = viewIsField ? FieldForWindow(w, h) : Field{0, 0, w, h};
+  viewState.width = static_cast<float>(view.width);
+  viewState.height = static_cast<float>(view.height);
   const float aspect = viewState.height / viewState.width;
   if (std::isfinite(aspect) && aspect > 0.0f) viewState.aspect = aspect;
 
-  glViewport(0, 0, static_cast<GLsizei>(viewState.width), static_cast<GLsizei>(viewState.height));
+  // GL counts the viewport's rows from the window's bottom edge.
+  glViewport(view.x, h - view.y - view.height, static_cast<GLsizei>(viewState.width),
+             static_cast<GLsizei>(viewState.height));
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // Before the window has ever had an area there is no aspect to project with.
@@ -45,9 +66,18 @@ void OnKeyboard(unsigned char key, int x, int y) { DispatchInput(key, x, y, fals
 
 void OnKeyboardUp(unsigned char key, int x, int y) { DispatchInput(key, x, y, true); }
 
-void OnSpecial(int key, int x, int y) { DispatchInput(KEY_SPECIAL_BASE + key, x, y, false); }
+void OnSpecial(int key, int x, int y) {
+  if (key == GLUT_KEY_F11) {
+    if (!fullScreenKeyHeld) ToggleFullScreen();
+    fullScreenKeyHeld = true;
+  }
+  DispatchInput(KEY_SPECIAL_BASE + key, x, y, false);
+}
 
-void OnSpecialUp(int key, int x, int y) { DispatchInput(KEY_SPECIAL_BASE + key, x, y, true); }
+void OnSpecialUp(int key, int x, int y) {
+  if (key == GLUT_KEY_F11) fullScreenKeyHeld = false;
+  DispatchInput(KEY_SPECIAL_BASE + key, x, y, true);
+}
 
 void OnMouse(int button, int state, int x, int y) {
   DispatchInput(KEY_MOUSE_BASE + button, x, y, state != GLUT_DOWN);

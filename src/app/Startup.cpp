@@ -2,11 +2,10 @@
 
 #include <GL/freeglut.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "app/FrameLoop.h"
+#include "app/GameWindow.h"
 #include "app/Input.h"
 #include "app/ViewState.h"
 #include "modes/MenuMode.h"
@@ -30,9 +29,6 @@ const char kGameTitle[] = "Tethermoon";
 
 namespace {
 
-const int kScreenWidth = 1024;   // pixels, full screen and window alike
-const int kScreenHeight = 768;   // pixels
-const int kScreenBits = 32;      // bits per pixel of the full-screen mode
 const int kSoundChannels = 32;
 const unsigned int kFirstStage = 1;
 
@@ -46,8 +42,6 @@ const FlagOption kFlagOptions[] = {
     {"-novsync", &StartupOptions::vsync},
     {"-alttimer", &StartupOptions::useMultimediaTimer},
 };
-
-void IgnoreGlutWarning(const char*, va_list) {}
 
 // Writes the help to standard output and, when none of standard input, output and
 // error is a terminal, shows it in a warning box that must be acknowledged.
@@ -82,38 +76,50 @@ StartupOptions ParseOptions(int argc, char** argv) {
   return options;
 }
 
-void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
+void InitGlut() {
   // GLUT gets no options of ours: an argument count of 1 and an empty program name.
   int glutArgc = 1;
   char emptyName[] = "";
   char* glutArgv[] = {emptyName, nullptr};
-  // The game tells the player nothing: a video mode that cannot be switched is met by
-  // the window below, not by freeglut's warning on standard error.
-  glutInitWarningFunc(IgnoreGlutWarning);
   glutInit(&glutArgc, glutArgv);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+}
 
-  if (fullScreen) {
-    char modeString[32];
-    std::snprintf(modeString, sizeof modeString, "%dx%d:%d", kScreenWidth, kScreenHeight, kScreenBits);
-    glutGameModeString(modeString);
-    glutEnterGameMode();
-    // Where the video mode cannot be switched (a virtual or Wayland display) game mode
-    // opens no window: a window covering the screen stands in for it.
-    if (!glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
-      glutInitWindowPosition(0, 0);
-      glutInitWindowSize(kScreenWidth, kScreenHeight);
-      glutCreateWindow(kGameTitle);
-      glutFullScreen();
-    }
-  } else {
-    glutInitWindowSize(kScreenWidth, kScreenHeight);
-    glutCreateWindow(kGameTitle);
-  }
+void InitWindow(bool fullScreen, bool vsync, bool useMultimediaTimerFlag) {
+  InitGlut();
+  // Full screen is never a video mode: no display server players have switches one
+  // cleanly for GLUT's game mode (see GameWindow.h).
+  OpenGameWindow(fullScreen);
   ConfigureX11Window();
 
   if (vsync) GetPlatform()->RequestSwapInterval();
   useMultimediaTimer = useMultimediaTimerFlag;
+}
+
+void LoadBeamTexture() { viewState.beamTexture = CreateTexture(kBeamPictureFile); }
+
+void OpenSoundSystem() {
+  SoundSystemCreate(&soundSystem);
+  if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {
+    soundSystem->Release();
+    soundSystem = nullptr;
+  }
+}
+
+void RegisterViewCallbacks() {
+  glutReshapeFunc(OnReshape);
+  glutDisplayFunc(OnDisplay);
+}
+
+void RegisterPlayCallbacks() {
+  glutIdleFunc(OnIdle);
+  glutKeyboardFunc(OnKeyboard);
+  glutMouseFunc(OnMouse);
+  glutMotionFunc(OnMotion);
+  glutPassiveMotionFunc(OnMotion);
+  glutKeyboardUpFunc(OnKeyboardUp);
+  glutSpecialFunc(OnSpecial);
+  glutSpecialUpFunc(OnSpecialUp);
 }
 
 int TethermoonMain(int argc, char** argv) {
@@ -132,27 +138,14 @@ int TethermoonMain(int argc, char** argv) {
   InitWindow(options.fullScreen, options.vsync, options.useMultimediaTimer);
   glutSetCursor(GLUT_CURSOR_NONE);
 
-  viewState.beamTexture = CreateTexture(kBeamPictureFile);
-
-  SoundSystemCreate(&soundSystem);
-  if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {
-    soundSystem->Release();
-    soundSystem = nullptr;
-  }
+  LoadBeamTexture();
+  OpenSoundSystem();
 
   CGameWorld* world = new CGameWorld(&viewState);
   currentMode = new CMenuMode(&viewState, world, soundSystem, kFirstStage);
 
-  glutReshapeFunc(OnReshape);
-  glutDisplayFunc(OnDisplay);
-  glutIdleFunc(OnIdle);
-  glutKeyboardFunc(OnKeyboard);
-  glutMouseFunc(OnMouse);
-  glutMotionFunc(OnMotion);
-  glutPassiveMotionFunc(OnMotion);
-  glutKeyboardUpFunc(OnKeyboardUp);
-  glutSpecialFunc(OnSpecial);
-  glutSpecialUpFunc(OnSpecialUp);
+  RegisterViewCallbacks();
+  RegisterPlayCallbacks();
   glutMainLoop();
   return 0;
 }

@@ -35,3 +35,19 @@ void ConfigureX11Window() {
                   static_cast<int>(kWindowIconLength));
   XFlush(display);
 }
+
+bool WindowManagerRuns() {
+  Display* display = glXGetCurrentDisplay();
+  if (!display) return false;
+  // A conforming window manager names its own check window on the root window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* value = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &remaining, &value);
+  const bool found = status == Success && type == XA_WINDOW && format == 32 && count == 1;
+  if (value) XFree(value);
+  return found;
+}

@@ -6,6 +6,8 @@
 
 #include "GameScreen.h"
 #include "XWindows.h"
+#include "app/Field.h"
+#include "app/GameWindow.h"
 #include "app/Startup.h"
 
 namespace {
@@ -35,7 +37,7 @@ TEST(Shell, WindowedOpensA1024By768WindowAndEscapeEndsIt) {
 TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
   GameProcess game(QuietGame({}));
   WindowInfo window;
-  ASSERT_TRUE(WaitForWindow("Tethermoon", 1100, 15, &window)) << game.Stderr();
+  ASSERT_TRUE(WaitForWindow(kGameTitle, 1100, 15, &window)) << game.Stderr();
   EXPECT_EQ(window.x, 0);
   EXPECT_EQ(window.y, 0);
   EXPECT_EQ(window.width, 1280);
@@ -46,6 +48,62 @@ TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
   ASSERT_TRUE(game.WaitForExit(10));
   EXPECT_EQ(game.ExitStatus(), 0);
   EXPECT_EQ(game.Stderr(), "") << "the stand-in window comes without a word to the player";
+}
+
+// The window's size once it has settled at `width` by `height`.
+bool SettlesAt(int width, int height) {
+  return Eventually(5, [&] {
+    const std::vector<WindowInfo> windows = FindWindows(kGameTitle);
+    return windows.size() == 1 && windows[0].width == width && windows[0].height == height;
+  });
+}
+
+// Full screen keeps the game's shape: on the 5:4 virtual screen the field is 1280 by
+// 960, with black bars above and below that nothing is ever drawn in.
+TEST(Shell, FullScreenDrawsTheFieldBetweenBlackBars) {
+  GameProcess game(QuietGame({}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForWindow(kGameTitle, 1100, 15, &window)) << game.Stderr();
+  const Field field = FieldForWindow(window.width, window.height);
+  ASSERT_GT(field.y, 0) << "the test needs a screen taller than 4:3";
+  GameScreen{window}.MoveTo(0.5f, 0.2f);
+  Pause(0.5);
+  for (int frame = 0; frame < 5; ++frame) {
+    const Image image = GrabScreen();
+    EXPECT_EQ(image.CountBright(0, 0, image.width, field.y, 1), 0) << "above the field";
+    EXPECT_EQ(image.CountBright(0, field.y + field.height, image.width, image.height, 1), 0) << "below it";
+    EXPECT_GT(image.CountBright(0, field.y, image.width, field.y + field.height, 40), 100) << "the field";
+    Pause(0.1);
+  }
+  QuitWithEscape(window);
+  ASSERT_TRUE(game.WaitForExit(10));
+  EXPECT_EQ(game.ExitStatus(), 0);
+}
+
+// F11 leaves full screen for the window and comes back, once per press: a held F11
+// repeats its presses, and they switch nothing more.
+TEST(Shell, F11SwitchesOncePerPressBetweenFullScreenAndTheWindow) {
+  GameProcess game(QuietGame({}));
+  WindowInfo window;
+  ASSERT_TRUE(WaitForWindow(kGameTitle, 1100, 15, &window)) << game.Stderr();
+  const int screenWidth = window.width, screenHeight = window.height;
+  GameScreen{window}.MoveTo(0.5f, 0.2f);
+  Pause(0.3);
+  const double kHeld = 1.5;  // seconds: past the server's repeat delay
+  for (int press = 0; press < 2; ++press) {
+    Xdo("keydown F11");
+    Pause(kHeld);
+    Xdo("keyup F11");
+    const bool windowed = press == 0;
+    EXPECT_TRUE(windowed ? SettlesAt(kWindowWidth, kWindowHeight) : SettlesAt(screenWidth, screenHeight))
+        << "after press " << press + 1;
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    GameScreen{FindWindows(kGameTitle).at(0)}.MoveTo(0.5f, 0.2f);
+    Pause(0.3);
+  }
+  QuitWithEscape(FindWindows(kGameTitle).at(0));
+  ASSERT_TRUE(game.WaitForExit(10));
+  EXPECT_EQ(game.ExitStatus(), 0);
 }
 
 TEST(Shell, HelpWithoutADisplayPrintsTheOptionsAndEndsWithStatus1) {
