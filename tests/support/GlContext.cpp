@@ -6,37 +6,28 @@
 #include <cstdlib>
 
 #include "app/FrameLoop.h"
-#include "app/ViewState.h"
+#include "app/Input.h"
+#include "app/Startup.h"
 
 namespace {
 int window = 0;
-
-void Noop() {}
 }  // namespace
 
 void EnsureGlWindow(int width, int height) {
   if (window == 0) {
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display && *display) << "GL tests need an X server: run them through make test";
-    int argc = 1;
-    char empty[] = "";
-    char* argv[] = {empty, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    InitGlut();
     glutInitWindowSize(width, height);
+    // Not the game's title: end-to-end helpers look for the game's window by it.
     window = glutCreateWindow("Tethermoon test");
-    glutDisplayFunc(Noop);
+    RegisterViewCallbacks();
   } else {
     glutSetWindow(window);
     glutReshapeWindow(width, height);
   }
-  viewState.width = static_cast<float>(width);
-  viewState.height = static_cast<float>(height);
-  viewState.aspect = viewState.height / viewState.width;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 1, viewState.aspect, 0, -1, 1);
+  // The game's own reshape sets the view and the projection, as GLUT would call it.
+  OnReshape(width, height);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   while (glGetError() != GL_NO_ERROR) {
