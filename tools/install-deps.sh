@@ -5,10 +5,14 @@
 set -euo pipefail
 
 # xfonts-base: the X server's core fonts, without which SDL cannot draw the help box.
+# The test set brings the display servers and the sound server players have: a real
+# Xorg (dummy video driver), Weston and Mutter with Xwayland, and PipeWire.
 play=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglx-dev libx11-dev
       libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri xfonts-base)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
-      imagemagick clang desktop-file-utils appstream dpkg-dev file lintian)
+      imagemagick clang desktop-file-utils appstream dpkg-dev file lintian
+      xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxtst-dev
+      weston xwayland mutter dbus pipewire pipewire-pulse wireplumber pulseaudio-utils)
 
 case "${1:-play}" in
   play) wanted=("${play[@]}") ;;

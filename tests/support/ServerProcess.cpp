@@ -1,0 +1,111 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "GameProcess.h"
+
+namespace {
+const double kGraceSeconds = 3.0;  // between SIGTERM and SIGKILL to the group
+const double kPollSeconds = 0.05;
+}  // namespace
+
+ServerProcess::ServerProcess(const Options& options) {
+  workingDirectory = options.workingDirectory.empty() ? MakeTempDir() : options.workingDirectory;
+  logPath = MakeTempDir() + "/log";
+  int fds[2] = {-1, -1};
+  if (options.passDisplayFd && pipe(fds) != 0) return;
+
+  std::vector<std::string> args = options.argv;
+  if (options.passDisplayFd) {
+    args.push_back("-displayfd");
+    args.push_back(std::to_string(fds[1]));
+  }
+  pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(log, 1);
+    dup2(log, 2);
+    if (options.passDisplayFd) close(fds[0]);
+    for (const auto& [name, value] : options.env) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
+    if (chdir(workingDirectory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (options.passDisplayFd) {
+    close(fds[1]);
+    displayPipe = fds[0];
+  }
+}
+
+ServerProcess::~ServerProcess() {
+  if (displayPipe >= 0) close(displayPipe);
+  if (pid <= 0) return;
+  kill(-pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGraceSeconds);
+  // The group outlives its leader while a helper of it runs: wait for the group.
+  while (kill(-pid, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+    Running();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+  }
+  kill(-pid, SIGKILL);
+  if (!ended) waitpid(pid, nullptr, 0);
+}
+
+bool ServerProcess::Running() {
+  if (ended || pid <= 0) return false;
+  if (waitpid(pid, nullptr, WNOHANG) == pid) ended = true;
+  return !ended;
+}
+
+std::string ServerProcess::Log() const {
+  std::ifstream in(logPath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ServerProcess::WaitForLog(const std::string& text, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (Log().find(text) != std::string::npos) return true;
+    if (!Running() || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+  }
+}
+
+std::string ServerProcess::WaitForDisplay(double seconds) {
+  if (displayPipe < 0) return std::string();
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {displayPipe, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(kPollSeconds * 1000)) <= 0) continue;
+    char c;
+    if (read(displayPipe, &c, 1) != 1) break;
+    if (c == '\n') return ":" + number;
+    number += c;
+  }
+  return std::string();
+}
