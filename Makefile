@@ -1,8 +1,16 @@
 # Tethermoon: the commands a player, a tester and a packager need.
-#   make run      install what playing needs, build the game, play in a window (ARGS= to change options)
-#   make test     install what testing needs, build, run every test under a virtual X server
-#   make build    build the game only (never its tests, benchmarks or tools)
-#   make package  the Debian package, from a build folder of its own ($(BUILD)/package)
+#   make run          install what playing needs, build the game, play in a window (ARGS= to change options)
+#   make build        build the game only (never its tests, benchmarks or tools); also plain `make`
+#   make test         install what testing needs, build everything, run every test under a virtual X server
+#   make check        the edit-build-test loop: build and run the unit and GL tests alone
+#   make deps-play    install what playing needs (tools/install-deps.sh play)
+#   make deps-test    install what testing, benchmarking and packaging need as well
+#   make fuzz         the bitmap reader and the WAV check under libFuzzer, FUZZ_SECONDS each
+#   make bench        the benchmarks, optimised, under their own virtual X server
+#   make soak         the game played with random input for SOAK_SECONDS, sanitized then optimised
+#   make screenshots  the README's pictures, into docs/
+#   make package      the Debian package, from a build folder of its own ($(BUILD)/package)
+# BUILD (default build) names the build folder; JOBS the parallel jobs.
 
 BUILD   ?= build
 ARGS    ?= -window
@@ -10,7 +18,7 @@ FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 
-.PHONY: all build run test deps-play deps-test fuzz package bench soak screenshots
+.PHONY: all build run test check deps-play deps-test fuzz package bench soak screenshots
 
 all: build
 
@@ -34,6 +42,14 @@ test: deps-test
 	cmake -S . -B $(BUILD) -DTETHERMOON_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+# The edit-build-test loop: the same build folder as `make test`, but only the unit and
+# GL tests are built and run, under a virtual X server of their own. A run that finds
+# no test fails.
+check: deps-test
+	cmake -S . -B $(BUILD) -DTETHERMOON_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target unit_tests gl_tests
+	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L '^(unit|gl)$$'
 
 # The bitmap reader and the WAV check under libFuzzer, each for FUZZ_SECONDS (default 60).
 fuzz: deps-test
