@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/RegularFile.h"
+#include "render/LittleEndian.h"
 
 namespace {
 
@@ -37,15 +38,6 @@ const std::size_t kPaletteCountAt = 32;
 const std::uint32_t kUncompressed = 0;  // BI_RGB; run-length and bit-field files use others
 const std::uint32_t kMaxPaletteEntries = 256;
 const std::uint64_t kPaletteEntryBytes = 4;  // blue, green, red, reserved
-
-std::uint16_t ReadU16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 std::int32_t ReadI32(const unsigned char* p) {
   const std::uint32_t bits = ReadU32(p);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/RegularFile.h"
+#include "render/LittleEndian.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ const std::uint64_t kMsBlockHeaderBytes = 7;
 const std::uint64_t kMsHeaderFrames = 2;
 const std::uint64_t kImaBlockHeaderBytes = 4;
 const std::uint64_t kImaHeaderFrames = 1;
-
-std::uint16_t ReadU16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 bool IsTag(const unsigned char* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 

@@ -4,21 +4,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "LittleEndianWriter.h"
+
 namespace {
 
 const std::size_t kFileHeaderBytes = 14;
 const std::size_t kInfoHeaderBytes = 40;
 const int kPixelsPerMetre = 2835;  // 72 dots per inch
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "LittleEndianWriter.h"
+
 namespace {
 
 const double kTwoPi = 6.283185307179586;
@@ -25,16 +27,6 @@ const std::int16_t kMsCoefficients[7][2] = {{256, 0},  {512, -256}, {0, 0},   {1
 // The tail of a WAVE_FORMAT_EXTENSIBLE sub-format GUID after its two-byte tag.
 const std::uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                     0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-// WAV fields are little-endian whatever the machine.
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 void PutChunk(std::vector<std::uint8_t>& out, const std::string& name, std::uint32_t size,
               const std::vector<std::uint8_t>& body) {
