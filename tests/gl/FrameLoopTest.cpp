@@ -73,7 +73,12 @@ class FrameLoop : public ::testing::Test {
   RecordingMode* mode = nullptr;
 };
 
-float Step(uint32_t ms) { return static_cast<float>(static_cast<double>(ms) * static_cast<double>(0.001f)); }
+// A step is the elapsed milliseconds times the single-precision 0.001, a little above a
+// thousandth: 5, 9, 10 and 99 ms step one float above 0.005f, 0.009f, 0.01f and 0.099f.
+const float kStep5ms = 0.00500000035f;  // seconds
+const float kStep9ms = 0.00900000054f;
+const float kStep10ms = 0.0100000007f;
+const float kStep99ms = 0.0990000069f;
 
 struct PassCase {
   const char* name;
@@ -106,18 +111,26 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FramePass,
     ::testing::Values(PassCase{"first", 0, 5000, false, 0, false},
                       PassCase{"sameMillisecond", 5000, 5000, false, 0, true},
-                      PassCase{"after5ms", 5000, 5005, true, Step(5), true},
-                      PassCase{"after9ms", 5000, 5009, true, Step(9), true},
-                      PassCase{"after10ms", 5000, 5010, true, Step(10), false},
+                      PassCase{"after5ms", 5000, 5005, true, kStep5ms, true},
+                      PassCase{"after9ms", 5000, 5009, true, kStep9ms, true},
+                      PassCase{"after10ms", 5000, 5010, true, kStep10ms, false},
                       PassCase{"after100ms", 5000, 5100, true, 0.1f, false},
                       PassCase{"after101ms", 5000, 5101, true, 0.1f, false},
                       PassCase{"after250ms", 5000, 5250, true, 0.1f, false},
-                      PassCase{"clockWraps", 4294967290u, 4, true, Step(10), false},
-                      PassCase{"readingOfZero", 4294967295u, 0, true, Step(1), true}),
+                      PassCase{"clockWraps", 4294967290u, 4, true, kStep10ms, false},
+                      PassCase{"readingOfZero", 4294967295u, 0, true, 0.001f, true}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return info.param.name; });
 
-TEST_F(FrameLoop, HundredMillisecondsNeedNoClamp) {
-  EXPECT_EQ(Step(100), 0.1f);
+// 100 ms of clock step exactly the limit, so the clamp takes over without a jump: the
+// step grows with the elapsed time up to 100 ms and stays there beyond.
+TEST_F(FrameLoop, StepsReachTheLimitAtExactlyHundredMilliseconds) {
+  PassAt(1000);
+  PassAt(1099);
+  PassAt(1199);
+  PassAt(1300);
+  const std::vector<float> expected = {kStep99ms, 0.1f, 0.1f};
+  EXPECT_EQ(mode->steps, expected);
+  EXPECT_EQ(kMaxTimeStep, 0.1f);
 }
 
 TEST_F(FrameLoop, AReadingOfZeroMakesTheNextPassAFirstPass) {
@@ -135,7 +148,7 @@ TEST_F(FrameLoop, AlternateTimerReadsTheTickCount) {
   EXPECT_EQ(platform.tickReads, 2);
   EXPECT_EQ(platform.multimediaReads, 0);
   ASSERT_EQ(mode->steps.size(), 1u);
-  EXPECT_EQ(mode->steps[0], Step(16));
+  EXPECT_EQ(mode->steps[0], 0.016f);
 }
 
 TEST_F(FrameLoop, WithoutAModeTheClockStillAdvances) {

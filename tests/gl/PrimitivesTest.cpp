@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,36 +32,71 @@ void ExpectVertices(const std::function<void()>& draw, const std::vector<Corner>
   }
 }
 
-// A point given in a beam's local frame (along the beam, across it), in world units.
-Corner Local(float s, float t, float x1, float y1, float x2, float y2, float along, float across) {
-  const float length = std::hypot(x2 - x1, y2 - y1);
-  const float ux = length > 0 ? (x2 - x1) / length : 1.0f;
-  const float uy = length > 0 ? (y2 - y1) / length : 0.0f;
-  return {s, t, x1 + along * ux - across * uy, y1 + along * uy + across * ux};
-}
+// A beam whose corners were worked out by hand. Its direction is a 3-4-5 triangle's, so
+// every corner is a short decimal. The corners lie at four stations along the beam, each
+// on two sides of it: kPlus lies w along the direction turned a quarter turn the way +x
+// turns into +y, kMinus w the other way.
+enum Station { kStartCapEdge, kStart, kEnd, kEndCapEdge };  // along: -w, 0, length, length + w
+enum Side { kMinus, kPlus };                                // across: -w, +w
 
-std::vector<Corner> BeamCorners(float x1, float y1, float x2, float y2, float w) {
-  const float l = std::hypot(x2 - x1, y2 - y1);
-  const float table[12][4] = {
-      {0, 1, -w, -w},   {0, 0, -w, w},   {0.5f, 0, 0, w},  {0.5f, 1, 0, -w},
-      {0.5f, 1, 0, -w}, {0.5f, 0, 0, w}, {0.5f, 0, l, w},  {0.5f, 1, l, -w},
-      {0.5f, 1, l, -w}, {0.5f, 0, l, w}, {1, 0, l + w, w}, {1, 1, l + w, -w},
-  };
-  std::vector<Corner> corners;
-  for (const auto& row : table)
-    corners.push_back(Local(row[0], row[1], x1, y1, x2, y2, row[2], row[3]));
-  return corners;
-}
+struct Point {
+  float x, y;
+};
 
-std::vector<Corner> TrailCorners(float x1, float y1, float x2, float y2, float w) {
-  const float l = std::hypot(x2 - x1, y2 - y1);
-  const float table[8][4] = {
-      {0.5f, 0, l, w}, {0.5f, 1, l, -w}, {0.5f, 1, 0, -w}, {0.5f, 0, 0, w},
-      {0, 1, -w, -w},  {0, 0, -w, w},    {0.5f, 0, 0, w},  {0.5f, 1, 0, -w},
-  };
+struct HandBeam {
+  const char* name;
+  float x1, y1, x2, y2, w;
+  Point corners[4][2];  // [Station][Side], world units
+};
+
+const HandBeam kHandBeams[] = {
+    // Across (0.8, 0.6), length 0.5.
+    {"along (0.6, -0.8)", 0.3f, 0.5f, 0.6f, 0.1f, 0.02f,
+     {{{0.272f, 0.504f}, {0.304f, 0.528f}},
+      {{0.284f, 0.488f}, {0.316f, 0.512f}},
+      {{0.584f, 0.088f}, {0.616f, 0.112f}},
+      {{0.596f, 0.072f}, {0.628f, 0.096f}}}},
+    // Across (-0.6, -0.8), length 0.6.
+    {"along (-0.8, 0.6)", 0.7f, 0.12f, 0.22f, 0.48f, 0.02f,
+     {{{0.728f, 0.124f}, {0.704f, 0.092f}},
+      {{0.712f, 0.136f}, {0.688f, 0.104f}},
+      {{0.232f, 0.496f}, {0.208f, 0.464f}},
+      {{0.216f, 0.508f}, {0.192f, 0.476f}}}},
+    // Across (0.6, -0.8), length 0.05: hardly longer than its two caps.
+    {"along (-0.8, -0.6), short", 0.5f, 0.5f, 0.46f, 0.47f, 0.02f,
+     {{{0.504f, 0.528f}, {0.528f, 0.496f}},
+      {{0.488f, 0.516f}, {0.512f, 0.484f}},
+      {{0.448f, 0.486f}, {0.472f, 0.454f}},
+      {{0.432f, 0.474f}, {0.456f, 0.442f}}}},
+};
+
+// One vertex of a drawing order: its texture coordinates and the corner it lies on.
+struct Slot {
+  float s, t;
+  Station station;
+  Side side;
+};
+
+// Start cap (the texture's left half), body (its centre column), end cap (its right half).
+const Slot kBeamOrder[] = {
+    {0, 1, kStartCapEdge, kMinus}, {0, 0, kStartCapEdge, kPlus}, {0.5f, 0, kStart, kPlus},
+    {0.5f, 1, kStart, kMinus},     {0.5f, 1, kStart, kMinus},    {0.5f, 0, kStart, kPlus},
+    {0.5f, 0, kEnd, kPlus},        {0.5f, 1, kEnd, kMinus},      {0.5f, 1, kEnd, kMinus},
+    {0.5f, 0, kEnd, kPlus},        {1, 0, kEndCapEdge, kPlus},   {1, 1, kEndCapEdge, kMinus}};
+
+// Body from the end point back to the start point, then the start cap; no end cap.
+const Slot kTrailOrder[] = {
+    {0.5f, 0, kEnd, kPlus},        {0.5f, 1, kEnd, kMinus},      {0.5f, 1, kStart, kMinus},
+    {0.5f, 0, kStart, kPlus},      {0, 1, kStartCapEdge, kMinus}, {0, 0, kStartCapEdge, kPlus},
+    {0.5f, 0, kStart, kPlus},      {0.5f, 1, kStart, kMinus}};
+
+template <std::size_t N>
+std::vector<Corner> InOrder(const HandBeam& beam, const Slot (&order)[N]) {
   std::vector<Corner> corners;
-  for (const auto& row : table)
-    corners.push_back(Local(row[0], row[1], x1, y1, x2, y2, row[2], row[3]));
+  for (const Slot& slot : order) {
+    const Point& p = beam.corners[slot.station][slot.side];
+    corners.push_back({slot.s, slot.t, p.x, p.y});
+  }
   return corners;
 }
 
@@ -84,13 +118,9 @@ TEST_F(PrimitivesTest, RectangleAndGlowFollowTheirTables) {
 }
 
 TEST_F(PrimitivesTest, BeamFollowsItsTableInAnyDirection) {
-  const float beams[][4] = {
-      {0.3f, 0.4f, 0.6f, 0.2f}, {0.7f, 0.1f, 0.2f, 0.6f}, {0.5f, 0.5f, 0.45f, 0.52f}};
-  for (const auto& b : beams) {
-    SCOPED_TRACE(::testing::Message()
-                 << "from (" << b[0] << ", " << b[1] << ") to (" << b[2] << ", " << b[3] << ")");
-    ExpectVertices([&] { DrawBeam(b[0], b[1], b[2], b[3], 0.02f); },
-                   BeamCorners(b[0], b[1], b[2], b[3], 0.02f));
+  for (const HandBeam& b : kHandBeams) {
+    SCOPED_TRACE(b.name);
+    ExpectVertices([&] { DrawBeam(b.x1, b.y1, b.x2, b.y2, b.w); }, InOrder(b, kBeamOrder));
   }
 }
 
@@ -154,8 +184,10 @@ TEST_F(PrimitivesTest, TrailFadesTowardsItsStartAndLeavesTheFadedColour) {
     EXPECT_NEAR(after[2], start[2] * f, 1e-6f);
     EXPECT_FLOAT_EQ(after[3], 1.0f);
   }
-  ExpectVertices([] { DrawTrail(0.3f, 0.4f, 0.6f, 0.2f, 0.02f, 0.5f); },
-                 TrailCorners(0.3f, 0.4f, 0.6f, 0.2f, 0.02f));
+  for (const HandBeam& b : kHandBeams) {
+    SCOPED_TRACE(b.name);
+    ExpectVertices([&] { DrawTrail(b.x1, b.y1, b.x2, b.y2, b.w, 0.5f); }, InOrder(b, kTrailOrder));
+  }
 }
 
 TEST_F(PrimitivesTest, TrailWithEqualEndPointsIsOnlyTheFadedStartCap) {
