@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The soak: plays the real game under its own virtual X server with random input for
 # SOAK_SECONDS (default 300) twice, first built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the optimised build, and prints the figures of both.
+# UndefinedBehaviorSanitizer and with its assertions on, then the optimised build, and
+# prints the figures of both.
 #   SOAK_SECONDS  how long each run plays (seconds)
 #   SOAK_SEED     the random input's seed (default 1)
 #   BUILD         the optimised build folder (default build); the sanitized one is $BUILD/soak-asan
-# Fails on a crash, a hang (the screen unchanged for 5 s), a quit that does not end
-# with status 0, any sanitizer report from our code, a leak that the reviewed
-# suppressions in tools/lsan.supp do not name, and, in the optimised run, resident
-# memory that trends upwards by more than 2 MiB after the warm-up.
+# Fails on a crash (a failed assertion among them), a hang (the screen unchanged for
+# 5 s), a quit that does not end with status 0, any sanitizer report from our code, a
+# leak that the reviewed suppressions in tools/lsan.supp do not name, and, in the
+# optimised run, resident memory that trends upwards by more than 2 MiB after the warm-up.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${SOAK_SECONDS:-300}"
@@ -22,9 +23,13 @@ echo "== building: $build (optimised) and $asan (sanitized)"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$build" -j "$(nproc)" --target tethermoon soak_driver soak_keep_modules > /dev/null
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# The sanitized game keeps its assertions, which every other build compiles out: the
+# optimised flags without RelWithDebInfo's -DNDEBUG, and -UNDEBUG last on the line in
+# case the environment's flags define it.
 cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHERMOON_TESTS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" > /dev/null
+  "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -UNDEBUG" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" > /dev/null
 cmake --build "$asan" -j "$(nproc)" --target tethermoon > /dev/null
 
 log="$(mktemp -d /tmp/tethermoon-soak-XXXXXX)"
@@ -42,10 +47,12 @@ if ! "${xvfb[@]}" "$build/soak_driver" --binary "$asan/tethermoon" --seconds "$s
        --env "LD_PRELOAD=$build/soak_keep_modules.so"; then
   status=1
 fi
-# Reports from our code name its sources; any report at all fails the run.
-reports="$(grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer' "$log/asan.stderr" || true)"
+# Reports from our code name its sources; any report at all fails the run, and so does
+# a failed assertion.
+reports="$(grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior)Sanitizer|Assertion .* failed' "$log/asan.stderr" || true)"
 if [ -n "$reports" ]; then
-  echo "  FAILED sanitizer reports (full log: $log/asan.stderr):"
+  echo "  FAILED sanitizer reports or assertions (full log: $log/asan.stderr):"
+  grep -E 'Assertion .* failed' "$log/asan.stderr" | head -n 5 || true
   sed -n '/ERROR: \|runtime error:/,/^SUMMARY/p' "$log/asan.stderr" | head -n 80
   status=1
 fi

@@ -1,6 +1,7 @@
 #include "modes/TethermoonMode.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "app/KeyCodes.h"
@@ -59,6 +60,11 @@ bool Touch(const CGameEntity* a, const CGameEntity* b) {
   const float dx = a->x - b->x;
   const float dy = a->y - b->y;
   return std::sqrt(dx * dx + dy * dy) < a->radius + b->radius;
+}
+
+// An entity the mode may still point at: not vanishing, so not about to be deleted.
+[[maybe_unused]] bool InPlay(const CGameEntity* entity) {
+  return !entity->dead && entity->fadeTimer <= 0.0f;
 }
 
 }  // namespace
@@ -203,6 +209,7 @@ void CTethermoonMode::AgeWalls(float dt) {
 }
 
 void CTethermoonMode::BouncePlanetOffWalls(float dt) {
+  assert(InPlay(planet));
   if (bounceCooldown > 0.0f) bounceCooldown -= dt;
   for (const Wall& wall : walls) {
     if (BounceOffSegment(wall.x1, wall.y1, wall.x2, wall.y2, planet) && bounceCooldown <= 0.0f) {
@@ -214,7 +221,9 @@ void CTethermoonMode::BouncePlanetOffWalls(float dt) {
 
 void CTethermoonMode::SaveRefugeesAtPlanet() {
   if (refugeesToSave == 0) return;
+  assert(InPlay(planet));
   for (size_t i = 0; i < refugees.size();) {
+    assert(InPlay(refugees[i]));
     if (!Touch(refugees[i], planet)) {
       ++i;
       continue;
@@ -238,8 +247,11 @@ void CTethermoonMode::RunDownTimeBar(float dt) {
 void CTethermoonMode::LetAliensKill() {
   for (size_t a = 0; a < aliens.size();) {
     CAlien* alien = aliens[a];
-    auto victim = std::find_if(refugees.begin(), refugees.end(),
-                               [alien](const CRefugee* refugee) { return Touch(refugee, alien); });
+    assert(InPlay(alien));
+    auto victim = std::find_if(refugees.begin(), refugees.end(), [alien](const CRefugee* refugee) {
+      assert(InPlay(refugee));
+      return Touch(refugee, alien);
+    });
     if (victim == refugees.end()) {
       ++a;
       continue;

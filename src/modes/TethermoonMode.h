@@ -54,9 +54,14 @@ class CTethermoonMode : public CGameMode {
   float dragStartX;               // world units: where the current drag began
   float dragStartY;
   std::vector<Wall> walls;        // the living walls, oldest first
-  std::vector<CRefugee*> refugees;  // refugees still in play, not owned
-  std::vector<CAlien*> aliens;    // aliens still in play, not owned
-  CPlanet* planet;                // not owned; null from a loss until the next stage
+  // The stage's entities, not owned: the world deletes each one in the update in which
+  // its vanish runs out. The pointers stay valid only because every vanish the mode
+  // starts drops the entity from these in the same step (StartStage's fade-out clears
+  // them all), so an entity the mode points at is never vanishing; the rules assert it
+  // where they walk them.
+  std::vector<CRefugee*> refugees;  // refugees still in play
+  std::vector<CAlien*> aliens;    // aliens still in play
+  CPlanet* planet;                // null from a loss until the next stage
   unsigned int wonTexture;        // banner after a won stage
   unsigned int lostTexture;       // banner after a lost stage
   CSound* alienSound;             // an alien arrives
