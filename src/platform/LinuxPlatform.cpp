@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -31,6 +34,22 @@ const int kGameDiedSignal = SIGTERM;
 // Ends the box's process group: the box's process itself and the process SDL shows the
 // box from, which would otherwise stay on the screen without the game.
 void EndBoxGroup(int) { kill(0, SIGKILL); }
+
+// The process's own status, whose "Threads:" line counts its threads.
+const char kProcessStatus[] = "/proc/self/status";
+const char kThreadsField[] = "Threads:";
+
+// The threads of this process; 0 when the count cannot be read.
+long ThreadCount() {
+  std::ifstream status(kProcessStatus);
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, sizeof kThreadsField - 1, kThreadsField) == 0) {
+      return std::strtol(line.c_str() + sizeof kThreadsField - 1, nullptr, 10);
+    }
+  }
+  return 0;
+}
 
 // In the box's process: shows the box, then ends without running the game's exit code.
 [[noreturn]] void RunBoxProcess(pid_t game, const char* caption, const char* text) {
@@ -111,6 +130,9 @@ void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   // SDL shows the box from a process of its own, which a signal that ends the game
   // does not reach. So the box is shown from a child of the game's own that leads a
   // process group, and that ends the group when the game dies. The game waits for it.
+  // The child is a copy of this thread alone: with another thread, a lock it held (the
+  // allocator's, SDL's) could leave the child hung and the game waiting for good.
+  if (ThreadCount() != 1) return;
   const pid_t game = getpid();
   const pid_t box = fork();
   if (box < 0) return;

@@ -5,8 +5,9 @@
 // The Linux stand-ins: CLOCK_MONOTONIC for the default clock, CLOCK_MONOTONIC_COARSE
 // for the alternate one (coarse, like a system tick count), nanosleep for the pause,
 // isatty for the terminal question, an SDL message box (from a process that dies with
-// the game) for the warning, GLX swap control for vertical sync, malloc_trim and mallopt
-// for the heap, ALSA's error handler for a quiet probe.
+// the game, forked only while /proc/self/status counts one thread) for the warning,
+// GLX swap control for vertical sync, malloc_trim and mallopt for the heap, ALSA's
+// error handler for a quiet probe.
 class CLinuxPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override;

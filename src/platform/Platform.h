@@ -20,6 +20,11 @@ class CPlatform {
   // Shows `text` as a modal warning box captioned `caption` and returns once it has
   // been acknowledged; returns at once when no box can be shown. The box goes away
   // when the program is ended meanwhile.
+  // Call it only while the process has one thread (start-up calls it before it opens
+  // the window and the sound system): the box is shown from a forked copy of the
+  // process, which calls SDL, and a fork copies the calling thread alone, so a lock
+  // that another thread held would stay locked in the copy for good. The Linux platform
+  // counts the threads first; unless it counts exactly one, it shows nothing.
   virtual void ShowWarningBox(const char* caption, const char* text) = 0;
   // Asks that buffer swaps of the current GL window wait for one vertical retrace,
   // where the GL driver offers it; silently nothing otherwise.
