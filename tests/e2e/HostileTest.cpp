@@ -240,7 +240,7 @@ TEST_F(Hostile, UnrecognisedOptionShowsTheWarningBoxAndTheGameWaitsForIt) {
   EXPECT_TRUE(game.Running());
   for (const WindowInfo& w : TopLevelWindows(kGameTitle)) EXPECT_LT(w.width, 1024) << "no game window before the box is acknowledged";
 
-  Xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + box.height / 2));
+  MovePointer(box.x + box.width / 2, box.y + box.height / 2);
   Pause(0.2);
   Xdo("key Return");
   WindowInfo window;

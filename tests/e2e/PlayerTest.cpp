@@ -23,7 +23,7 @@ class Player : public GameTest {
   bool OnTitle() { return screen.ShowsLogo(GrabScreen()); }
   // The pointer to window pixel (x, y).
   void PointAt(int x, int y) {
-    Xdo("mousemove " + std::to_string(screen.window.x + x) + " " + std::to_string(screen.window.y + y));
+    MovePointer(screen.window.x + x, screen.window.y + y);
     Pause(0.05);
   }
 };

@@ -9,6 +9,7 @@
 
 #include "GlContext.h"
 #include "XDisplay.h"
+#include "XWindows.h"
 #include "app/FrameLoop.h"
 #include "app/GameMode.h"
 #include "app/Input.h"
@@ -199,7 +200,7 @@ TEST_F(InputRouting, AHeldKeyRepeatsAsPressesAndIsReleasedOnce) {
     }
   };
   pump(0.5);
-  ASSERT_TRUE(Xdo("mousemove 200 200"));
+  ASSERT_TRUE(MovePointer(200, 200));
   pump(0.3);
   mode->events.clear();
   ASSERT_TRUE(Xdo("keydown x"));

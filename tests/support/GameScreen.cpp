@@ -9,9 +9,13 @@
 
 void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-void GameScreen::MoveTo(float wx, float wy) const {
-  Xdo("mousemove " + std::to_string(PixelX(wx)) + " " + std::to_string(PixelY(wy)));
+Field GameScreen::View() const {
+  if (!fullScreen) return Field{window.x, window.y, window.width, window.height};
+  const Field field = FieldForWindow(window.width, window.height);
+  return Field{window.x + field.x, window.y + field.y, field.width, field.height};
 }
+
+void GameScreen::MoveTo(float wx, float wy) const { MovePointer(PixelX(wx), PixelY(wy)); }
 
 bool GameScreen::ShowsLogo(const Image& image) const {
   // The logo's rectangle: (0.3, 0.05), 0.4 by 0.1.
@@ -98,6 +102,13 @@ int GameScreen::MenuMarkers(const Image& image) const {
   return static_cast<int>(ReadMarkerRow(*this, image, MenuMarkerColour, 1).size());
 }
 
+int GameScreen::LitOutsideView(const Image& image) const {
+  const int kLit = 1;  // any channel above black
+  const Field view = View();
+  return image.CountBright(window.x, window.y, window.x + window.width, window.y + window.height, kLit) -
+         image.CountBright(view.x, view.y, view.x + view.width, view.y + view.height, kLit);
+}
+
 GameScreen::Markers GameScreen::StageMarkers(const Image& image) const {
   Markers markers;
   int* counts[kStageMarkerColours] = {&markers.needed, &markers.inPlay, &markers.gone};
@@ -150,6 +161,7 @@ bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScre
     *game = new GameProcess(options);
   }
   if (!WaitForWindow("Tethermoon", 200, 15, &screen->window)) return false;
+  screen->fullScreen = std::find(options.args.begin(), options.args.end(), "-window") == options.args.end();
   Pause(0.5);
   return true;
 }

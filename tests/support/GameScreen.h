@@ -8,14 +8,20 @@
 
 #include "GameProcess.h"
 #include "XDisplay.h"
+#include "app/Field.h"
 
-// The game's window on screen, in the game's own units: x 0..1 across the window,
-// y downwards, one unit = the window's width in pixels.
+// The game's window on screen, in the game's own units: x 0..1 across the view (the
+// rectangle the game draws in), y downwards, one unit = the view's width in pixels.
 struct GameScreen {
   WindowInfo window;
-  int PixelX(float wx) const { return window.x + static_cast<int>(wx * window.width); }
-  int PixelY(float wy) const { return window.y + static_cast<int>(wy * window.width); }
-  float Aspect() const { return static_cast<float>(window.height) / window.width; }
+  // The window is the game's full-screen one: the view is its 4:3 field, black around
+  // it. Otherwise the view is the whole window.
+  bool fullScreen = false;
+  // The view in screen pixels.
+  Field View() const;
+  int PixelX(float wx) const { return View().x + static_cast<int>(wx * View().width); }
+  int PixelY(float wy) const { return View().y + static_cast<int>(wy * View().width); }
+  float Aspect() const { return static_cast<float>(View().height) / View().width; }
 
   // Pixels in the world rectangle (x, y, w, h) of `image` that satisfy `predicate`.
   template <typename F>
@@ -23,10 +29,10 @@ struct GameScreen {
     return image.Count(PixelX(x), PixelY(y), PixelX(x + w), PixelY(y + h), predicate);
   }
   int Area(float w, float h) const {
-    return static_cast<int>(w * window.width) * static_cast<int>(h * window.width);
+    return static_cast<int>(w * View().width) * static_cast<int>(h * View().width);
   }
 
-  // The pointer to world (x, y), through real X input.
+  // The pointer to world (x, y), by an XTest motion as a mouse moves it (never a warp).
   void MoveTo(float wx, float wy) const;
   // The pointer to the window's centre, where the stars stand still.
   void MoveToCentre() const { MoveTo(0.5f, Aspect() / 2); }
@@ -35,6 +41,16 @@ struct GameScreen {
   // How many stage markers the title screen shows: the yellow glows along the bottom
   // edge. Like StageMarkers, it may fall short when something covers the row's end.
   int MenuMarkers(const Image& image) const;
+  // Pixels of the window in `image` that lie outside the view and are not black: none
+  // where the view is the window, or the field between black bars.
+  int LitOutsideView(const Image& image) const;
+  // The same screen in a picture of the window alone (GrabWindow), which begins at the
+  // window's corner.
+  GameScreen InWindowPicture() const {
+    GameScreen inPicture = *this;
+    inPicture.window.x = inPicture.window.y = 0;
+    return inPicture;
+  }
 
   // The refugee markers of a stage along the bottom edge, by colour, read from the right
   // until the row ends. A star or a ring's line over part of a marker does not hide it;
@@ -57,7 +73,8 @@ struct GameScreen {
              bool (*predicate)(int r, int g, int b), int minPixels) const;
 };
 
-// Starts the game in a window and waits for it: false when no window appeared.
+// Starts the game and waits for its window: false when no window appeared. Without
+// "-window" among the options' arguments the game opens full screen.
 bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen);
 
 // Options for starting the game silently on SDL's dummy driver, with `args`.

@@ -21,6 +21,7 @@ const int kCentreMargin = 3;          // pixels: and this far from its centre
 const int kButtonEdgeMargin = 3;      // pixels: releases keep this far from the start button's edges
 const int kOutsideGap = 10;           // pixels: points outside the window keep this far from it
 const int kLeavingDragShare = 4;      // one drag in this many leaves the window and comes back
+const auto kDragStep = std::chrono::milliseconds(30);  // between the pointer moves of a drag
 const double kShortestVisit = 2.0;  // seconds in a stage, at least
 const double kLongestVisit = 15.0;  // seconds in a stage, at most
 const int kLowestStage = 1;
@@ -73,8 +74,8 @@ void SoakDriver::Send(const std::string& xdotoolArgs) {
   if (!Xdo(xdotoolArgs)) Fail("xdotool " + xdotoolArgs + " failed");
 }
 
-std::string SoakDriver::MoveCommand(int x, int y) const {
-  return "mousemove " + std::to_string(screen.window.x + x) + " " + std::to_string(screen.window.y + y);
+void SoakDriver::PointAt(std::pair<int, int> at) {
+  if (!MovePointer(screen.window.x + at.first, screen.window.y + at.second)) Fail("the pointer could not be moved");
 }
 
 std::pair<int, int> SoakDriver::RandomPoint() {
@@ -192,7 +193,8 @@ void SoakDriver::Watch() {
 void SoakDriver::Click(int button) {
   std::pair<int, int> at = RandomPoint();
   if (button == 1 && up == Screen::Title) at = ClearOfButtonEdges(at);
-  Send(MoveCommand(at.first, at.second) + " click " + std::to_string(button));
+  PointAt(at);
+  Send("click " + std::to_string(button));
   ++report.clicks;
   ++report.inputs;
   if (button == 1 && up == Screen::Title && InStartButton(at)) Expect(Screen::Stage);
@@ -200,7 +202,8 @@ void SoakDriver::Click(int button) {
 
 void SoakDriver::Drag() {
   const std::pair<int, int> from = RandomPoint();
-  std::string command = MoveCommand(from.first, from.second) + " mousedown 1";
+  PointAt(from);
+  Send("mousedown 1");
   const int steps = std::uniform_int_distribution<int>(1, 5)(random);
   // A drag that leaves the window goes out before one of its steps and comes back in
   // on that step: the release is always inside, where the title screen's button is.
@@ -209,12 +212,16 @@ void SoakDriver::Drag() {
   const int leaveAt = leaves ? std::uniform_int_distribution<int>(0, steps - 1)(random) : -1;
   std::pair<int, int> to = from;
   for (int i = 0; i < steps; ++i) {
-    if (i == leaveAt) command += " sleep 0.03 " + MoveCommand(outside.first, outside.second);
+    if (i == leaveAt) {
+      std::this_thread::sleep_for(kDragStep);
+      PointAt(outside);
+    }
     to = RandomPoint();
     if (i == steps - 1 && up == Screen::Title) to = ClearOfButtonEdges(to);
-    command += " sleep 0.03 " + MoveCommand(to.first, to.second);
+    std::this_thread::sleep_for(kDragStep);
+    PointAt(to);
   }
-  Send(command + " mouseup 1");
+  Send("mouseup 1");
   ++report.drags;
   if (leaves) ++report.dragsOutside;
   ++report.inputs;
@@ -245,7 +252,7 @@ void SoakDriver::TitleInput() {
     ++report.inputs;
   } else if (pick < 55) {
     const std::pair<int, int> at = RandomPoint();
-    Send(MoveCommand(at.first, at.second));
+    PointAt(at);
     ++report.inputs;
   } else if (pick < 65) {
     Click(1);
@@ -281,8 +288,11 @@ void SoakDriver::StageInput() {
   // Escape in the middle of a drag: the unfinished wall goes with the stage, and the
   // button comes up over the title screen, where it may start the next stage.
   const std::pair<int, int> from = RandomPoint(), over = RandomPoint();
-  Send(MoveCommand(from.first, from.second) + " mousedown 1 sleep 0.03 " + MoveCommand(over.first, over.second) +
-       " key Escape");
+  PointAt(from);
+  Send("mousedown 1");
+  std::this_thread::sleep_for(kDragStep);
+  PointAt(over);
+  Send("key Escape");
   ++report.keys;
   ++report.drags;
   report.inputs += 2;
@@ -290,7 +300,8 @@ void SoakDriver::StageInput() {
   if (!report.failures.empty()) return;
   ++report.stagesLeft;
   const std::pair<int, int> to = ClearOfButtonEdges(RandomPoint());
-  Send(MoveCommand(to.first, to.second) + " mouseup 1");
+  PointAt(to);
+  Send("mouseup 1");
   if (InStartButton(to)) Expect(Screen::Stage);
 }
 
@@ -305,7 +316,7 @@ void SoakDriver::PlayInStage() {
     Click(std::uniform_int_distribution<int>(2, 3)(random));
   } else if (pick < 80) {
     const std::pair<int, int> at = RandomPoint();
-    Send(MoveCommand(at.first, at.second));
+    PointAt(at);
     ++report.inputs;
   } else {
     Send(std::string("key ") + kIgnored[std::uniform_int_distribution<int>(0, 7)(random)]);
@@ -368,7 +379,7 @@ SoakReport SoakDriver::Run() {
     screenWidth = whole.width;
     screenHeight = whole.height;
     const std::pair<int, int> at = RandomPoint();
-    Send(MoveCommand(at.first, at.second));
+    PointAt(at);
     Expect(Screen::Title);
     lastChange = Elapsed();
     nextSample = Elapsed();

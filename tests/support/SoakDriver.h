@@ -60,8 +60,9 @@ class SoakDriver {
  private:
   enum class Screen { Title, Stage };
 
-  // The xdotool words that move the pointer to window pixel (x, y).
-  std::string MoveCommand(int x, int y) const;
+  // The pointer to window pixel `at` (x, y), by XTest motion.
+  void PointAt(std::pair<int, int> at);
+  // Keys and buttons through xdotool, which sends them by XTest too.
   void Send(const std::string& xdotoolArgs);
   // A random window pixel, a few pixels from the edges and never the centre, where the
   // star field would stand still.

@@ -2,13 +2,47 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
 
 namespace {
 
-// One connection for the test process, opened on first use.
+// The test process's one connection, to the server that DISPLAY names now. A test that
+// starts servers of its own points DISPLAY at each in turn, and one may take the
+// number of another that has ended.
+Display* connection = nullptr;
+std::string connectionName;
+bool connectionLost = false;
+
+// A server that ends under the connection ends no test process, as Xlib's default would:
+// its requests fail, and the next Connection() opens a new one.
+XIOErrorHandler otherIoErrors = nullptr;
+int ForgetLostServer(Display* display) {
+  if (display != connection) return otherIoErrors(display);
+  connectionLost = true;
+  return 0;
+}
+void KeepRunning(Display*, void*) {}
+
+// True when the server has closed its end: the socket reads as ended.
+bool ServerClosed(Display* display) {
+  char byte;
+  return recv(ConnectionNumber(display), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 Display* Connection() {
-  static Display* const display = XOpenDisplay(nullptr);
-  return display;
+  const char* named = std::getenv("DISPLAY");
+  const std::string name = named ? named : "";
+  if (connection && name == connectionName && !connectionLost && !ServerClosed(connection)) return connection;
+  if (!otherIoErrors) otherIoErrors = XSetIOErrorHandler(ForgetLostServer);
+  if (connection) XCloseDisplay(connection);
+  connection = XOpenDisplay(nullptr);
+  connectionName = name;
+  connectionLost = false;
+  if (connection) XSetIOErrorExitHandler(connection, KeepRunning, nullptr);
+  return connection;
 }
 
 // A window that the tree listed may be destroyed before it is looked at (a box that was
@@ -50,6 +84,55 @@ uint8_t Channel(unsigned long pixel, int shift, int bits) {
   return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1ul << bits) - 1));
 }
 
+// A request the server refuses (a window that cannot be read, or is gone) fails only
+// the helper that sent it, not the test process as Xlib's own handler would.
+bool refused = false;
+int NoteRefusal(Display*, XErrorEvent*) {
+  refused = true;
+  return 0;
+}
+
+// Sends `requests` and waits for the server to answer them all: false when it refused
+// any (a window gone or unreadable, the focus set on a window not shown).
+template <typename F>
+bool Answered(Display* display, F requests) {
+  refused = false;
+  const XErrorHandler before = XSetErrorHandler(NoteRefusal);
+  requests();
+  XSync(display, False);
+  XSetErrorHandler(before);
+  return !refused;
+}
+
+// The width by height pixels of `drawable` from its top-left corner; an empty image
+// when the server refuses them.
+Image ReadImage(Display* display, Drawable drawable, int width, int height) {
+  Image image;
+  XImage* grabbed = nullptr;
+  const bool answered =
+      Answered(display, [&] { grabbed = XGetImage(display, drawable, 0, 0, width, height, AllPlanes, ZPixmap); });
+  if (!grabbed || !answered) {
+    if (grabbed) XDestroyImage(grabbed);
+    return image;
+  }
+  int shifts[3], bits[3];
+  MaskShape(grabbed->red_mask, &shifts[0], &bits[0]);
+  MaskShape(grabbed->green_mask, &shifts[1], &bits[1]);
+  MaskShape(grabbed->blue_mask, &shifts[2], &bits[2]);
+  image.width = width;
+  image.height = height;
+  image.rgb.resize(static_cast<size_t>(width) * height * 3);
+  uint8_t* out = image.rgb.data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(grabbed, x, y);
+      for (int c = 0; c < 3; ++c) *out++ = Channel(pixel, shifts[c], bits[c]);
+    }
+  }
+  XDestroyImage(grabbed);
+  return image;
+}
+
 }  // namespace
 
 std::vector<WindowInfo> TopLevelWindows(const std::string& title) {
@@ -83,23 +166,70 @@ Image GrabScreen() {
   Display* display = Connection();
   if (!display) return image;
   const int screen = DefaultScreen(display);
-  const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
-  XImage* grabbed = XGetImage(display, RootWindow(display, screen), 0, 0, width, height, AllPlanes, ZPixmap);
-  if (!grabbed) return image;
-  int shifts[3], bits[3];
-  MaskShape(grabbed->red_mask, &shifts[0], &bits[0]);
-  MaskShape(grabbed->green_mask, &shifts[1], &bits[1]);
-  MaskShape(grabbed->blue_mask, &shifts[2], &bits[2]);
-  image.width = width;
-  image.height = height;
-  image.rgb.resize(static_cast<size_t>(width) * height * 3);
-  uint8_t* out = image.rgb.data();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned long pixel = XGetPixel(grabbed, x, y);
-      for (int c = 0; c < 3; ++c) *out++ = Channel(pixel, shifts[c], bits[c]);
-    }
-  }
-  XDestroyImage(grabbed);
-  return image;
+  return ReadImage(display, RootWindow(display, screen), DisplayWidth(display, screen),
+                   DisplayHeight(display, screen));
+}
+
+Image GrabWindow(const std::string& id) {
+  Display* display = Connection();
+  if (!display) return Image();
+  const Window window = std::stoul(id);
+  XWindowAttributes attributes;
+  Status known = 0;
+  if (!Answered(display, [&] { known = XGetWindowAttributes(display, window, &attributes); }) || !known)
+    return Image();
+  return ReadImage(display, window, attributes.width, attributes.height);
+}
+
+bool MovePointer(int x, int y) {
+  Display* display = Connection();
+  if (!display) return false;
+  // Screen -1: the one the pointer is on. False where the server lacks XTest.
+  const bool sent = XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
+bool FocusWindow(const WindowInfo& window) {
+  Display* display = Connection();
+  if (!display) return false;
+  return Answered(display, [&] {
+    XSetInputFocus(display, std::stoul(window.id), RevertToPointerRoot, CurrentTime);
+  });
+}
+
+std::string CurrentInputFocus() {
+  Display* display = Connection();
+  if (!display) return std::string();
+  Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(display, &focus, &revertTo);
+  if (focus == None) return "None";
+  if (focus == PointerRoot) return "PointerRoot";
+  return std::to_string(focus);
+}
+
+bool PointerIsFree() {
+  Display* display = Connection();
+  if (!display) return false;
+  const int grabbed = XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime);
+  if (grabbed == GrabSuccess) XUngrabPointer(display, CurrentTime);
+  XSync(display, False);
+  return grabbed == GrabSuccess;
+}
+
+bool SendWindowManagerClose(const WindowInfo& window) {
+  Display* display = Connection();
+  if (!display) return false;
+  return Answered(display, [&] {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window.id);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  });
 }

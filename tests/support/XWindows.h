@@ -14,3 +14,29 @@ std::vector<WindowInfo> TopLevelWindows(const std::string& title);
 
 // The whole screen read in one request: quick enough to sample several times a second.
 Image GrabScreen();
+
+// The contents of one window (`id` as WindowInfo names it), without what covers it.
+// Mutter's Xwayland refuses to read its root window (BadMatch), but reads a window of
+// its own. An empty image when the window cannot be read.
+Image GrabWindow(const std::string& id);
+
+// The pointer to screen pixel (x, y) by an XTest motion event, as a mouse moves it.
+// A warp (XWarpPointer, as xdotool's mousemove does) crashes Weston's Xwayland, so the
+// tests never warp. Returns once the server has taken the motion, so that input sent
+// next, on any connection, comes after it; false without a server or its XTest.
+bool MovePointer(int x, int y);
+
+// Gives `window` the keyboard, as a window manager would: where none runs the focus
+// follows the pointer, which a test cannot always keep over the window. When the
+// window goes the focus returns to following the pointer. False when the server
+// refused.
+bool FocusWindow(const WindowInfo& window);
+// The X input focus: "None" (no window gets a key until some client sets the focus
+// again), "PointerRoot" (keys go where the pointer is) or a window's id; empty without
+// a connection.
+std::string CurrentInputFocus();
+// True when this client can grab the pointer at once, that is when no other holds it;
+// the grab is let go again.
+bool PointerIsFree();
+// Sends `window` the WM_DELETE_WINDOW message of a window manager's close button.
+bool SendWindowManagerClose(const WindowInfo& window);

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Compositor.h"
+#include "GameProcess.h"
+#include "GameScreen.h"
+#include "XWindows.h"
+
+namespace {
+
+const double kStartSeconds = 30;  // Mutter with its session bus and Xwayland
+const double kScreenSeconds = 5;  // for the title screen to show
+
+struct Monitor {
+  int x, y, width, height;
+};
+
+// The X server's monitors as xrandr lists them: " 0: +*NAME 1920/508x1080/286+0+0  NAME".
+std::vector<Monitor> Monitors() {
+  std::vector<Monitor> monitors;
+  std::istringstream lines(RunCommand("xrandr --listmonitors 2>/dev/null"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const size_t geometry = line.find(' ', colon + 2);  // after the name
+    Monitor m;
+    if (geometry != std::string::npos &&
+        std::sscanf(line.c_str() + geometry, " %d/%*dx%d/%*d+%d+%d", &m.width, &m.height, &m.x, &m.y) == 4)
+      monitors.push_back(m);
+  }
+  return monitors;
+}
+
+// The field the game must draw in on each of the monitors, in window pixels.
+struct FieldCase {
+  int monitorWidth, monitorHeight;
+  Field field;
+};
+const FieldCase kFields[] = {
+    {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+    {1280, 1024, {0, 32, 1280, 960}},    // bars above and below
+};
+
+// GNOME's compositor with two monitors of different shapes. Its Xwayland reads no root
+// window, so the game is seen in its window's own picture.
+TEST(OnMutter, TheDefaultStartCoversOneMonitorWithTheFieldBetweenBlackBars) {
+  Compositor mutter(Compositor::Mutter());
+  ASSERT_TRUE(mutter.WaitForX(kStartSeconds)) << "Mutter did not start\n" << mutter.Log();
+  const std::vector<Monitor> monitors = Monitors();
+  ASSERT_EQ(monitors.size(), 2u) << RunCommand("xrandr --listmonitors 2>&1");
+
+  GameProcess* started = nullptr;
+  GameScreen screen;
+  const bool shown = StartGame(mutter.Game(), &started, &screen);
+  std::unique_ptr<GameProcess> game(started);
+  ASSERT_TRUE(shown) << game->Stderr() << mutter.Log();
+  ASSERT_TRUE(screen.fullScreen);
+
+  const FieldCase* expected = nullptr;
+  int covered = 0;
+  for (const Monitor& m : monitors) {
+    if (screen.window.x != m.x || screen.window.y != m.y || screen.window.width != m.width ||
+        screen.window.height != m.height)
+      continue;
+    ++covered;
+    for (const FieldCase& c : kFields) {
+      if (c.monitorWidth == m.width && c.monitorHeight == m.height) expected = &c;
+    }
+  }
+  ASSERT_EQ(covered, 1) << "the window " << screen.window.width << "x" << screen.window.height << "+"
+                        << screen.window.x << "+" << screen.window.y << " covers one monitor exactly";
+  ASSERT_NE(expected, nullptr);
+
+  const GameScreen inPicture = screen.InWindowPicture();
+  const Field view = inPicture.View();
+  EXPECT_EQ(view.x, expected->field.x);
+  EXPECT_EQ(view.y, expected->field.y);
+  EXPECT_EQ(view.width, expected->field.width);
+  EXPECT_EQ(view.height, expected->field.height);
+
+  // Still stars: nothing drifts over what is read.
+  screen.MoveToCentre();
+  Image picture;
+  const bool title = Eventually(kScreenSeconds, [&] {
+    picture = GrabWindow(screen.window.id);
+    return picture.width == screen.window.width && inPicture.ShowsLogo(picture);
+  });
+  const std::string saved = MakeTempDir() + "/window.png";
+  SavePng(picture, saved);
+  ASSERT_TRUE(title) << "the title in the field, in " << saved;
+  EXPECT_EQ(inPicture.LitOutsideView(picture), 0) << "black bars around the field, in " << saved;
+  EXPECT_EQ(inPicture.MenuMarkers(picture), 1) << "the stage marker at the field's bottom right, in " << saved;
+}
+
+}  // namespace

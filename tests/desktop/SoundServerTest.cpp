@@ -1,0 +1,152 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DiskAudio.h"
+#include "GameScreen.h"
+#include "SoundServer.h"
+#include "render/DataFiles.h"
+
+namespace {
+
+const double kServerStartSeconds = 15.0;
+const double kRecorderStartSeconds = 5.0;
+const double kArrivalSeconds = 5.0;   // from the key press to the alien's sound in the file
+const double kFullScale = 32768.0;    // a 16-bit sample's magnitude at 0 dBFS
+const int kSoundLevel = 300;          // sample magnitude below which a sample counts as silent
+const double kHalfVolumeDb = 20.0 * std::log10(0.5);  // the game plays every sound at volume 0.5
+const double kPeakToleranceDb = 1.5;
+// Measured past the file's loudest moment: the resamplers between the game and the
+// recording (the server runs at a rate of its own) delay it a little.
+const double kArrivalMargin = 0.01;  // seconds
+const int kAttempts = 3;              // stage starts, when the first ones are not the alien's alone
+const double kStageSoundsStop = 0.5;  // seconds after Escape, by when the stage's sounds are gone
+const int kFrameBytes = 2 * kRecordChannels;  // a sample frame of 16-bit samples
+
+double Dbfs(int magnitude) { return 20.0 * std::log10(magnitude / kFullScale); }
+
+// The loudest sample of a sound file, and when it comes.
+struct Peak {
+  int magnitude = 0;
+  double seconds = 0.0;
+};
+
+// Through SDL's own reader, which the game's mixer uses too. The game's sounds are
+// 16-bit PCM; *format receives the file's, so that a test sees another.
+Peak FilePeak(const std::string& path, SDL_AudioFormat* format) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  Peak peak;
+  *format = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return peak;
+  *format = spec.format;
+  if (spec.format == AUDIO_S16LSB) {
+    const Sint16* samples = reinterpret_cast<const Sint16*>(buffer);
+    for (Uint32 i = 0; i < length / 2; ++i) {
+      if (std::abs(samples[i]) > peak.magnitude) {
+        peak.magnitude = std::abs(samples[i]);
+        peak.seconds = static_cast<double>(i / spec.channels) / spec.freq;
+      }
+    }
+  }
+  SDL_FreeWAV(buffer);
+  return peak;
+}
+
+// The recording's samples so far, both channels interleaved.
+std::vector<int16_t> ReadRecording(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> samples(bytes.size() / kFrameBytes * kRecordChannels);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                      (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+  }
+  return samples;
+}
+
+// The first sound at or after sample `from`: the index of its first sample, or the end.
+size_t FirstSound(const std::vector<int16_t>& samples, size_t from) {
+  const auto sound = std::find_if(samples.begin() + std::min(from, samples.size()), samples.end(),
+                                  [](int16_t s) { return std::abs(s) > kSoundLevel; });
+  return static_cast<size_t>(sound - samples.begin());
+}
+
+size_t RecordedSamples(const std::string& path) {
+  return static_cast<size_t>(AudioBytes(path)) / kFrameBytes * kRecordChannels;
+}
+
+// The game on a PipeWire server of the test's own, through whatever driver SDL picks.
+class PipeWire : public GameTest {
+ protected:
+  // The game ends before the server it plays on.
+  void TearDown() override { game.reset(); }
+  SoundServer server;
+};
+
+TEST_F(PipeWire, StageTwosFirstAlienIsRecordedAtHalfTheLoudnessOfItsFile) {
+  SDL_AudioFormat format = 0;
+  const Peak file = FilePeak(std::string(TETHERMOON_SOURCE_DIR) + "/" + kAlienSoundFile, &format);
+  ASSERT_EQ(format, AUDIO_S16LSB) << "the alien's sound is 16-bit PCM";
+  std::string error;
+  ASSERT_TRUE(server.Start(kServerStartSeconds, &error)) << error;
+
+  const std::string recording = MakeTempDir() + "/monitor.raw";
+  const std::unique_ptr<ServerProcess> recorder = server.Record(recording);
+  ASSERT_TRUE(Eventually(kRecorderStartSeconds, [&] { return RecordedSamples(recording) > 0; }))
+      << "the sink's monitor is recorded\n" << recorder->Log();
+
+  GameProcess::Options options;
+  options.args = {"-window"};
+  options.env = server.ClientEnv();
+  options.env.emplace_back("SDL_AUDIODRIVER", "");  // SDL's own choice of driver
+  ASSERT_NO_FATAL_FAILURE(Start(options));
+  Xdo("key Left");  // stage 2: stage 1 has no alien
+  Pause(0.2);
+
+  // The stage's first alien arrives in its first frame. The measured window runs from
+  // the stage's first sound to just past the alien file's loudest moment (a few
+  // hundredths of a second in), so that a refugee saved or killed later, with its own
+  // sound, falls after it. No wall is drawn, so the planet bounces off none. Only two
+  // sounds can start as early: a refugee that begins on the planet is saved in the
+  // first frame, and one the alien lands on dies in the next. Either leaves a
+  // refugee's marker blue, and the stage is started again.
+  const size_t titleEnd = RecordedSamples(recording);
+  size_t arrival = 0, windowEnd = 0;
+  std::vector<int16_t> samples;
+  for (int attempt = 1;; ++attempt) {
+    const size_t from = RecordedSamples(recording);
+    Xdo("key space");
+    const bool heard = Eventually(kArrivalSeconds, [&] {
+      samples = ReadRecording(recording);
+      arrival = FirstSound(samples, from);
+      windowEnd = arrival + static_cast<size_t>((file.seconds + kArrivalMargin) * kRecordRate) * kRecordChannels;
+      return windowEnd <= samples.size();
+    });
+    ASSERT_TRUE(heard) << "the alien's arrival is heard\n" << game->Stderr() << server.Log();
+    if (SeenStageMarkers().gone == 0 || attempt == kAttempts) break;
+    Xdo("key Escape");  // the stage's sounds stop, and the title screen keeps stage 2
+    Pause(kStageSoundsStop);
+  }
+
+  EXPECT_GE(FirstSound(samples, 0), titleEnd) << "the title screen is silent";
+  const int16_t loudest = *std::max_element(samples.begin() + arrival, samples.begin() + windowEnd,
+                                            [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+  const double recorded = Dbfs(std::abs(loudest));
+  const double expected = Dbfs(file.magnitude) + kHalfVolumeDb;
+  EXPECT_NEAR(recorded, expected, kPeakToleranceDb)
+      << "the alien's sound at half volume: its file peaks at " << Dbfs(file.magnitude) << " dBFS";
+  RecordProperty("recorded_peak_dbfs", std::to_string(recorded));
+}
+
+}  // namespace
