@@ -24,6 +24,27 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
+               const std::vector<std::string>& argv) {
+  const int in = open("/dev/null", O_RDONLY);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  for (const auto& [name, value] : env) {
+    if (value.empty()) {
+      unsetenv(name.c_str());
+    } else {
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  if (chdir(cwd.c_str()) != 0) _exit(126);
+  std::vector<char*> pointers;
+  for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+  pointers.push_back(nullptr);
+  execvp(pointers[0], pointers.data());
+  _exit(127);
+}
+
 std::string GameBinary() { return std::string(TETHERMOON_BINARY_DIR) + "/tethermoon"; }
 
 std::string MakeTempDir() {
@@ -56,26 +77,10 @@ GameProcess::GameProcess(const Options& options) {
 
   pid = fork();
   if (pid == 0) {
-    int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = open("/dev/null", O_RDONLY);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (const auto& [name, value] : options.env) {
-      if (value.empty()) {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
-    }
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const auto& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), options.args.begin(), options.args.end());
+    ExecChild(open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+              open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), options.env, cwd, argv);
   }
 }
 

@@ -3,7 +3,18 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+// Variables set in a started process's environment; an empty value unsets one.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// In a child between fork and exec: standard input from /dev/null, standard output and
+// error to the open files `out` and `err`, `env` applied, `cwd` entered, then `argv`
+// run (a name without a slash is looked up on PATH). Never returns: 126 when the folder
+// cannot be entered, 127 when nothing could be run.
+[[noreturn]] void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
+                            const std::vector<std::string>& argv);
 
 // The real game binary, started as a child process for end-to-end tests. Standard
 // output and error go to files (not a terminal). The process is killed when the object
@@ -12,7 +23,7 @@ class GameProcess {
  public:
   struct Options {
     std::vector<std::string> args;                        // after the program name
-    std::vector<std::pair<std::string, std::string>> env; // set (empty value: unset)
+    Environment env;                                       // set (empty value: unset)
     std::string workingDirectory;                         // default: the source tree
     std::string binary;                                   // default: build/tethermoon
   };

@@ -33,25 +33,9 @@ ServerProcess::ServerProcess(const Options& options) {
   pid = fork();
   if (pid == 0) {
     setsid();
-    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    dup2(in, 0);
-    dup2(log, 1);
-    dup2(log, 2);
     if (options.passDisplayFd) close(fds[0]);
-    for (const auto& [name, value] : options.env) {
-      if (value.empty()) {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
-    }
-    if (chdir(workingDirectory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ExecChild(log, log, options.env, workingDirectory, args);
   }
   if (options.passDisplayFd) {
     close(fds[1]);

@@ -3,8 +3,9 @@
 #include <sys/types.h>
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "GameProcess.h"
 
 // A display or sound server that a test starts itself: it leads a process group of its
 // own (setsid), so that the helpers it starts (Xwayland, a session bus's daemons) go
@@ -14,7 +15,7 @@ class ServerProcess {
  public:
   struct Options {
     std::vector<std::string> argv;                          // the program and its arguments
-    std::vector<std::pair<std::string, std::string>> env;   // set (empty value: unset)
+    Environment env;                                        // set (empty value: unset)
     std::string workingDirectory;                           // default: a fresh temporary folder
     bool passDisplayFd = false;  // append "-displayfd N": the server writes its display number to N
   };

@@ -25,7 +25,7 @@ struct SoakOptions {
   double seconds = 300;  // how long to play before quitting
   unsigned seed = 1;     // of the random input
   std::string stderrCopy;  // where the game's standard error is copied at the end; empty: nowhere
-  std::vector<std::pair<std::string, std::string>> env;  // for the game only, beside SDL_AUDIODRIVER=dummy
+  Environment env;  // for the game only, beside SDL_AUDIODRIVER=dummy
 };
 
 struct MemorySample {

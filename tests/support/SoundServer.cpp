@@ -59,8 +59,8 @@ SoundServer::SoundServer() {
   session = std::make_unique<ServerProcess>(options);
 }
 
-std::vector<std::pair<std::string, std::string>> SoundServer::ClientEnv() const {
-  std::vector<std::pair<std::string, std::string>> env = {
+Environment SoundServer::ClientEnv() const {
+  Environment env = {
       {"HOME", home},
       {"XDG_CONFIG_HOME", home + "/.config"},
       {"XDG_STATE_HOME", home + "/.local/state"},  // wireplumber's stored volumes

@@ -30,7 +30,7 @@ class SoundServer {
 
   // The environment of a client of this server: its runtime folder, session bus and
   // home, and none of the variables that would send it to another server or sink.
-  std::vector<std::pair<std::string, std::string>> ClientEnv() const;
+  Environment ClientEnv() const;
   // Runs `pactl ARGS` as a client, bounded in time; its output (standard error too), and
   // its exit status in *status.
   std::string Pactl(const std::string& args, int* status = nullptr) const;
