@@ -55,8 +55,9 @@ check: deps-test
 fuzz: deps-test
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
 
-# The benchmarks: an optimised build in build/bench-release, run under their own
-# virtual X server with software GL; the JSON of the run in build/bench.json.
+# The benchmarks: an optimised build in build/bench-release, run in the game's window
+# and then in its full screen, each under a virtual X server of its own with software
+# GL; the JSON of the runs in build/bench.json and build/bench-full-screen.json.
 bench: deps-test
 	bash tools/bench.sh
 

@@ -1,7 +1,10 @@
 // The benchmarks of the real game (make bench): the stage mode's update and the whole
 // frame at stages 1, 10 and 100, the references of the stage-100 frame, start-up to
-// the first frame, and the title screen's processor use. Run under a virtual X server
-// with software GL; see docs/performance.md.
+// the first frame, and the title screen's processor use, in the game's 1024 by 768
+// window. With --full-screen, the stage-100 frame alone in the game's full screen: the
+// 4:3 field of a window the size of the X screen. GLUT gives a process one game
+// window, so the two are two runs of the program. Run under a virtual X server with
+// software GL; see docs/performance.md.
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -22,26 +25,24 @@
 #include "Figures.h"
 #include "PrimitiveSwitch.h"
 #include "ProcessRuns.h"
+#include "ReadBackMode.h"
 #include "Scenes.h"
+#include "app/Field.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/GameWindow.h"
 #include "app/Startup.h"
 #include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
 #include "platform/Platform.h"
-#include "render/SoundSystem.h"
-#include "render/TextureLoader.h"
-#include "render/DataFiles.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int kWindowWidth = 1024;   // pixels, the game's window
-const int kWindowHeight = 768;   // pixels
 const float kTimeStep = 0.016f;  // seconds: one update at 60 frames a second
-const int kSoundChannels = 32;
 const unsigned int kStages[] = {1, 10, 100};
+const char kFullScreenFlag[] = "--full-screen";
+const int kBytesPerPixel = 4;  // RGBA, as read back
 
 const int kFramesPerRepetition = 40;
 const int kUpdatesPerRepetition = 2000;
@@ -49,7 +50,7 @@ const int kStartsPerRepetition = 2;
 const int kWarmUpFrames = 20;
 const int kWarmUpUpdates = 200;
 
-const double kWindowTimeout = 10.0;      // seconds for the benchmark's own window to map
+const double kWindowTimeout = 10.0;      // seconds for the benchmark's own window to get its size
 const double kFirstFrameTimeout = 30.0;  // seconds
 const double kMenuSettle = 1.0;           // seconds after the first frame, before measuring
 const double kMenuSeconds = 10.0;         // seconds of title screen measured
@@ -188,27 +189,40 @@ void MeasureMenu(benchmark::State& state, const std::vector<std::string>& argv) 
   }
 }
 
-// The game's window, as "-window -novsync" opens it, with the shell's callbacks and
-// its beam texture, and the sound system as start-up makes it. False when the window
-// did not get its size.
-bool OpenGameWindow() {
-  InitWindow(false, false, true);
+// The game's window as the game opens it with "-novsync", and with "-window" unless
+// `fullScreen`: start-up's own steps in start-up's order, with the view's callbacks but
+// neither the frame loop nor the input. Returns once a reshape has given the view its
+// size, the whole kWindowWidth by kWindowHeight window or, in full screen, the field
+// of a window the size of the screen; false when that did not happen in time.
+bool OpenBenchWindow(bool fullScreen) {
+  InitWindow(fullScreen, false, true);
   glutSetCursor(GLUT_CURSOR_NONE);
-  glutReshapeFunc(OnReshape);
-  glutDisplayFunc(OnDisplay);
-  // Let the window map and get its first reshape.
+  LoadBeamTexture();
+  OpenSoundSystem();
+  RegisterViewCallbacks();
+  const int width = fullScreen ? glutGet(GLUT_SCREEN_WIDTH) : kWindowWidth;
+  const int height = fullScreen ? glutGet(GLUT_SCREEN_HEIGHT) : kWindowHeight;
+  const Field view = fullScreen ? FieldForWindow(width, height) : Field{0, 0, width, height};
   const double deadline = MonotonicSeconds() + kWindowTimeout;
-  while (viewState.width != kWindowWidth || viewState.height != kWindowHeight) {
+  while (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height ||
+         viewState.width != static_cast<float>(view.width) ||
+         viewState.height != static_cast<float>(view.height)) {
     if (MonotonicSeconds() > deadline) return false;
     glutMainLoopEvent();
   }
-  viewState.beamTexture = CreateTexture(kBeamPictureFile);
-  SoundSystemCreate(&soundSystem);
-  if (soundSystem && soundSystem->Init(kSoundChannels, SOUND_INIT_NORMAL, nullptr) != SOUND_OK) {
-    soundSystem->Release();
-    soundSystem = nullptr;
-  }
   return true;
+}
+
+// The rectangle the frame is drawn in, as the reshape set it: x, y (from the window's
+// bottom-left corner), width, height, in pixels.
+struct Viewport {
+  GLint x, y, width, height;
+};
+
+Viewport CurrentViewport() {
+  GLint v[4];
+  glGetIntegerv(GL_VIEWPORT, v);
+  return Viewport{v[0], v[1], v[2], v[3]};
 }
 
 // The picture of one frame of `mode`, drawn in the display callback's frame state but
@@ -221,9 +235,10 @@ void FramePixels(CGameMode* mode, PrimitivePath path, std::vector<unsigned char>
   BeginFrame();
   mode->Draw();
   glFinish();
-  pixels.resize(static_cast<size_t>(kWindowWidth) * kWindowHeight * 4);
+  const Viewport view = CurrentViewport();
+  pixels.resize(static_cast<size_t>(view.width) * view.height * kBytesPerPixel);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(view.x, view.y, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   SetPrimitivePath(PrimitivePath::kShipped);
 }
 
@@ -236,7 +251,7 @@ void ComparePictures(CGameMode* mode) {
   FramePixels(mode, PrimitivePath::kLiteral, literal);
   double changed = 0;
   int largest = 0;
-  for (size_t p = 0; p < shipped.size(); p += 4) {
+  for (size_t p = 0; p < shipped.size(); p += kBytesPerPixel) {
     int difference = 0;
     for (size_t c = p; c < p + 3; ++c) difference = std::max(difference, std::abs(shipped[c] - literal[c]));
     if (difference > 0) ++changed;
@@ -244,6 +259,43 @@ void ComparePictures(CGameMode* mode) {
   }
   SetFigure("pixels-changed@100", changed);
   SetFigure("pixel-change-max@100", largest);
+}
+
+// How many pixels of one frame of `mode` outside the view are not black: the black
+// around the full-screen field, which the frame's clear alone must leave there.
+void CountLitOutsideView(CGameMode* mode) {
+  static std::vector<unsigned char> pixels;
+  PlaceBenchPointer();
+  BeginFrame();
+  mode->Draw();
+  glFinish();
+  const Viewport view = CurrentViewport();
+  const int width = glutGet(GLUT_WINDOW_WIDTH);
+  const int height = glutGet(GLUT_WINDOW_HEIGHT);
+  pixels.resize(static_cast<size_t>(width) * height * kBytesPerPixel);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  double lit = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x >= view.x && x < view.x + view.width && y >= view.y && y < view.y + view.height) continue;
+      const unsigned char* p = &pixels[(static_cast<size_t>(y) * width + x) * kBytesPerPixel];
+      if (p[0] || p[1] || p[2]) ++lit;
+    }
+  }
+  SetFigure("lit-outside-view@100", lit);
+}
+
+std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The window and the view the frames are measured in, as GLUT and the reshape report
+// them, in the run's context.
+void AddViewContext() {
+  const Viewport view = CurrentViewport();
+  benchmark::AddCustomContext("window", Size(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)));
+  benchmark::AddCustomContext("view", Size(static_cast<int>(viewState.width), static_cast<int>(viewState.height)));
+  benchmark::AddCustomContext("viewport", std::to_string(view.x) + " " + std::to_string(view.y) + " " +
+                                              Size(view.width, view.height));
 }
 
 const char* GlString(GLenum name) {
@@ -258,62 +310,32 @@ bool HasFlag(int argc, char** argv, const char* prefix) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // The allocator as the game's start-up sets it.
-  GetPlatform()->KeepLargeBlocksInHeap();
-  // Initialize takes the flags it knows out of argv.
-  const bool toFile = HasFlag(argc, argv, "--benchmark_out=");
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (chdir(TETHERMOON_SOURCE_DIR) != 0) {
-    std::fprintf(stderr, "cannot enter %s\n", TETHERMOON_SOURCE_DIR);
-    return 1;
+// True when `flag` is among the arguments; takes every copy of it out of argv.
+bool TakeFlag(int& argc, char** argv, const char* flag) {
+  bool found = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], flag) == 0) {
+      found = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
   }
+  argc = kept;
+  argv[argc] = nullptr;
+  return found;
+}
 
-  if (!OpenGameWindow()) {
-    std::fprintf(stderr, "the %dx%d window did not appear (is the X screen large enough?)\n",
-                 kWindowWidth, kWindowHeight);
-    return 1;
-  }
-  PlaceBenchPointer();
-  const int kStageCount = static_cast<int>(std::size(kStages));
-  std::unique_ptr<StageScene> scenes[std::size(kStages)];
-  for (int i = 0; i < kStageCount; ++i) scenes[i] = std::make_unique<StageScene>(soundSystem, kStages[i]);
-  StageScene& full = *scenes[kStageCount - 1];
-  StarsScene stars(full.world);
-  std::string error;
-  CCapturedFrameMode limitRings(full.mode, CCapturedFrameMode::kPerRing, error);
-  CCapturedFrameMode limitBatch(full.mode, CCapturedFrameMode::kOneBatch, error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "capturing the stage-100 frame: %s\n", error.c_str());
-    return 1;
-  }
+// One frame benchmark: `mode` drawn with the primitives on `path`.
+struct FrameScene {
+  std::string name;
+  CGameMode* mode;
+  PrimitivePath path;
+};
 
-  benchmark::AddCustomContext("gl_renderer", GlString(GL_RENDERER));
-  benchmark::AddCustomContext("gl_version", GlString(GL_VERSION));
-  benchmark::AddCustomContext("window", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight));
-  benchmark::AddCustomContext("frame@100_vertices", std::to_string(limitRings.VertexCount()));
-  benchmark::AddCustomContext("limit-rings@100_batches", std::to_string(limitRings.BatchCount()));
-  benchmark::AddCustomContext("limit-batch@100_batches", std::to_string(limitBatch.BatchCount()));
-
-  // Frames: the stages, then the references on the stage-100 scene.
-  struct FrameScene {
-    std::string name;
-    CGameMode* mode;
-    PrimitivePath path;
-  };
-  std::vector<FrameScene> frames;
-  for (int i = 0; i < kStageCount; ++i)
-    frames.push_back({"frame@" + std::to_string(kStages[i]), scenes[i]->mode, PrimitivePath::kShipped});
-  frames.push_back({"empty", nullptr, PrimitivePath::kShipped});
-  frames.push_back({"stars@100", &stars.mode, PrimitivePath::kShipped});
-  frames.push_back({"literal@100", full.mode, PrimitivePath::kLiteral});
-  frames.push_back({"limit-rings@100", &limitRings, PrimitivePath::kShipped});
-  frames.push_back({"limit-batch@100", &limitBatch, PrimitivePath::kShipped});
-
-  // Warm up every scene outside the measurement (shader variants, caches, pages).
+// Warms every scene up outside the measurement (shader variants, caches, pages), then
+// registers a frame benchmark for each.
+void RegisterFrames(const std::vector<FrameScene>& frames) {
   for (const FrameScene& f : frames) {
     currentMode = f.mode;
     SetPrimitivePath(f.path);
@@ -324,14 +346,6 @@ int main(int argc, char** argv) {
   }
   SetPrimitivePath(PrimitivePath::kShipped);
   currentMode = nullptr;
-  ComparePictures(full.mode);
-  for (auto& scene : scenes) {
-    for (int k = 0; k < kWarmUpUpdates; ++k) {
-      scene->mode->Update(kTimeStep);
-      scene->Restore();
-    }
-  }
-
   const int server = XServerPid();
   for (const FrameScene& f : frames) {
     benchmark::RegisterBenchmark(f.name.c_str(),
@@ -342,6 +356,67 @@ int main(int argc, char** argv) {
         ->Iterations(kFramesPerRepetition)
         ->Unit(benchmark::kMillisecond);
   }
+}
+
+void RunBenchmarks(bool toFile) {
+  // Colour only for a terminal; the table is tabular either way.
+  SummaryConsoleReporter console(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
+  SummaryJsonReporter json;
+  benchmark::RunSpecifiedBenchmarks(&console, toFile ? &json : nullptr);
+}
+
+// The stage-100 frame in full screen: alone, read back from the view, and the empty
+// frame beside it.
+bool RunFullScreen(bool toFile) {
+  StageScene full(soundSystem, kStages[std::size(kStages) - 1]);
+  CReadBackMode readBack(full.mode);
+  RegisterFrames({{"empty", nullptr, PrimitivePath::kShipped},
+                  {"frame@100", full.mode, PrimitivePath::kShipped},
+                  {"frame+readback@100", &readBack, PrimitivePath::kShipped}});
+  CountLitOutsideView(full.mode);
+  RunBenchmarks(toFile);
+  return true;
+}
+
+bool RunWindow(bool toFile) {
+  const int kStageCount = static_cast<int>(std::size(kStages));
+  std::unique_ptr<StageScene> scenes[std::size(kStages)];
+  for (int i = 0; i < kStageCount; ++i) scenes[i] = std::make_unique<StageScene>(soundSystem, kStages[i]);
+  StageScene& full = *scenes[kStageCount - 1];
+  StarsScene stars(full.world);
+  CReadBackMode readBack(full.mode);
+  std::string error;
+  CCapturedFrameMode limitRings(full.mode, CCapturedFrameMode::kPerRing, error);
+  CCapturedFrameMode limitBatch(full.mode, CCapturedFrameMode::kOneBatch, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "capturing the stage-100 frame: %s\n", error.c_str());
+    return false;
+  }
+
+  benchmark::AddCustomContext("frame@100_vertices", std::to_string(limitRings.VertexCount()));
+  benchmark::AddCustomContext("limit-rings@100_batches", std::to_string(limitRings.BatchCount()));
+  benchmark::AddCustomContext("limit-batch@100_batches", std::to_string(limitBatch.BatchCount()));
+
+  // Frames: the stages, then the references on the stage-100 scene.
+  std::vector<FrameScene> frames;
+  for (int i = 0; i < kStageCount; ++i)
+    frames.push_back({"frame@" + std::to_string(kStages[i]), scenes[i]->mode, PrimitivePath::kShipped});
+  frames.push_back({"frame+readback@100", &readBack, PrimitivePath::kShipped});
+  frames.push_back({"empty", nullptr, PrimitivePath::kShipped});
+  frames.push_back({"stars@100", &stars.mode, PrimitivePath::kShipped});
+  frames.push_back({"literal@100", full.mode, PrimitivePath::kLiteral});
+  frames.push_back({"limit-rings@100", &limitRings, PrimitivePath::kShipped});
+  frames.push_back({"limit-batch@100", &limitBatch, PrimitivePath::kShipped});
+  RegisterFrames(frames);
+  ComparePictures(full.mode);
+  for (auto& scene : scenes) {
+    for (int k = 0; k < kWarmUpUpdates; ++k) {
+      scene->mode->Update(kTimeStep);
+      scene->Restore();
+    }
+  }
+
   for (int i = 0; i < kStageCount; ++i) {
     const std::string name = "update@" + std::to_string(kStages[i]);
     StageScene* scene = scenes[i].get();
@@ -379,11 +454,35 @@ int main(int argc, char** argv) {
       ->Repetitions(1)
       ->Unit(benchmark::kSecond);
 
-  // Colour only for a terminal; the table is tabular either way.
-  SummaryConsoleReporter console(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                       : benchmark::ConsoleReporter::OO_Tabular);
-  SummaryJsonReporter json;
-  benchmark::RunSpecifiedBenchmarks(&console, toFile ? &json : nullptr);
+  RunBenchmarks(toFile);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The allocator as the game's start-up sets it.
+  GetPlatform()->KeepLargeBlocksInHeap();
+  const bool fullScreen = TakeFlag(argc, argv, kFullScreenFlag);
+  // Initialize takes the flags it knows out of argv.
+  const bool toFile = HasFlag(argc, argv, "--benchmark_out=");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (chdir(TETHERMOON_SOURCE_DIR) != 0) {
+    std::fprintf(stderr, "cannot enter %s\n", TETHERMOON_SOURCE_DIR);
+    return 1;
+  }
+
+  if (!OpenBenchWindow(fullScreen)) {
+    std::fprintf(stderr, "the game's %s did not get its size (is the X screen large enough?)\n",
+                 fullScreen ? "full-screen window" : "window");
+    return 1;
+  }
+  PlaceBenchPointer();
+  benchmark::AddCustomContext("gl_renderer", GlString(GL_RENDERER));
+  benchmark::AddCustomContext("gl_version", GlString(GL_VERSION));
+  AddViewContext();
+  const bool ran = fullScreen ? RunFullScreen(toFile) : RunWindow(toFile);
   benchmark::Shutdown();
-  return 0;
+  return ran ? 0 : 1;
 }

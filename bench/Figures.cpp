@@ -43,17 +43,23 @@ struct Ratio {
   double value;
 };
 
+// The ratios whose samples this run took: a run of some benchmarks alone (a filter, or
+// the full-screen run) leaves the others out.
 std::vector<Ratio> Ratios() {
   const double frame = Median("frame@100");
   const double limit = std::min(Median("limit-rings@100"), Median("limit-batch@100"));
-  return {
+  std::vector<Ratio> ratios = {
       {"frame/limit@100", frame / limit},
       {"frame/literal@100", frame / Median("literal@100")},
       {"frame/stars@100", frame / Median("stars@100")},
       {"update/frame@100", Median("update@100") / frame},
       {"p99/median@100", Summarise("frame@100").p99 / frame},
       {"startup/empty", Median("startup/game") / Median("startup/empty")},
+      {"readback/frame@100", Median("frame+readback@100") / frame},
   };
+  ratios.erase(std::remove_if(ratios.begin(), ratios.end(), [](const Ratio& r) { return !std::isfinite(r.value); }),
+               ratios.end());
+  return ratios;
 }
 
 // The menu's processor use, game and X server together, in per cent of one core.
@@ -94,7 +100,7 @@ void SummaryConsoleReporter::Finalize() {
   for (const auto& [name, value] : figures) out << "figure " << name << " " << Number(value) << "\n";
   out << "\n";
   for (const Ratio& ratio : Ratios()) out << "ratio " << ratio.name << " " << Number(ratio.value) << "\n";
-  out << "figure menu-cpu% " << Number(MenuProcessorUse()) << "\n";
+  if (std::isfinite(MenuProcessorUse())) out << "figure menu-cpu% " << Number(MenuProcessorUse()) << "\n";
 }
 
 void SummaryJsonReporter::Finalize() {
@@ -114,7 +120,7 @@ void SummaryJsonReporter::Finalize() {
     out << separator << "      \"" << name << "\": " << Number(value);
     separator = ",\n";
   }
-  out << separator << "      \"menu-cpu%\": " << Number(MenuProcessorUse());
+  if (std::isfinite(MenuProcessorUse())) out << separator << "      \"menu-cpu%\": " << Number(MenuProcessorUse());
   out << "\n    },\n    \"ratios\": {";
   separator = "\n";
   for (const Ratio& ratio : Ratios()) {
