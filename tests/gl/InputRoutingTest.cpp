@@ -71,6 +71,8 @@ const CallbackCase kCallbacks[] = {
     {"rightArrowPressed", [] { OnSpecial(GLUT_KEY_RIGHT, 5, 6); }, {1102, 5, 6, false, 0, 0}},
     {"leftArrowReleased", [] { OnSpecialUp(GLUT_KEY_LEFT, 5, 6); }, {1100, 5, 6, true, 0, 0}},
     {"f1Pressed", [] { OnSpecial(GLUT_KEY_F1, 0, 0); }, {1001, 0, 0, false, 0, 0}},
+    {"f11PressedReachesTheMode", [] { OnSpecial(GLUT_KEY_F11, 0, 0); }, {1011, 0, 0, false, 0, 0}},
+    {"f11ReleasedReachesTheMode", [] { OnSpecialUp(GLUT_KEY_F11, 0, 0); }, {1011, 0, 0, true, 0, 0}},
     {"leftButtonDown", [] { OnMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 7, 8); }, {2000, 7, 8, false, 0, 0}},
     {"leftButtonUp", [] { OnMouse(GLUT_LEFT_BUTTON, GLUT_UP, 7, 8); }, {2000, 7, 8, true, 0, 0}},
     {"rightButtonDown", [] { OnMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 7, 8); }, {2002, 7, 8, false, 0, 0}},
@@ -117,6 +119,26 @@ TEST_F(InputRouting, WithoutAModeThePointerIsStillRefreshed) {
   OnMotion(250, 100);
   EXPECT_EQ(viewState.mouseX, 0.25f);
   EXPECT_EQ(viewState.mouseY, 0.1f);
+}
+
+// F11 switches only the game's own window; here GLUT's current window is the test's,
+// which stays as it is, and the view stays the whole window, unclamped.
+TEST_F(InputRouting, F11WithoutTheGamesWindowLeavesTheViewTheWholeWindow) {
+  OnSpecial(GLUT_KEY_F11, 0, 0);
+  OnSpecialUp(GLUT_KEY_F11, 0, 0);
+  OnReshape(1000, 500);
+  EXPECT_EQ(viewState.width, 1000.0f);
+  EXPECT_EQ(viewState.height, 500.0f);
+  EXPECT_EQ(viewState.aspect, 0.5f);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], 0);
+  EXPECT_EQ(viewport[1], 0);
+  OnMotion(-250, 600);
+  EXPECT_EQ(viewState.mouseX, -0.25f);
+  EXPECT_EQ(viewState.mouseY, 0.6f);
+  EXPECT_EQ(mode->events.back().x, -250);
+  EXPECT_EQ(mode->events.back().y, 600);
 }
 
 // Where a world point lands in window pixels (origin bottom-left) under the projection.
