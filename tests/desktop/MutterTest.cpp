@@ -10,6 +10,7 @@
 #include "GameProcess.h"
 #include "GameScreen.h"
 #include "XWindows.h"
+#include "app/GameWindow.h"
 
 namespace {
 
@@ -95,6 +96,37 @@ TEST(OnMutter, TheDefaultStartCoversOneMonitorWithTheFieldBetweenBlackBars) {
   ASSERT_TRUE(title) << "the title in the field, in " << saved;
   EXPECT_EQ(inPicture.LitOutsideView(picture), 0) << "black bars around the field, in " << saved;
   EXPECT_EQ(inPicture.MenuMarkers(picture), 1) << "the stage marker at the field's bottom right, in " << saved;
+}
+
+// Under a window manager F11 asks it to leave full screen and to come back: the window
+// it places is the game's 1024 by 768 one, and back in full screen it covers the
+// monitor it covered before.
+TEST(OnMutter, F11LeavesFullScreenForTheWindowAndComesBack) {
+  Compositor mutter(Compositor::Mutter());
+  ASSERT_TRUE(mutter.WaitForX(kStartSeconds)) << "Mutter did not start\n" << mutter.Log();
+  GameProcess* started = nullptr;
+  GameScreen screen;
+  const bool shown = StartGame(mutter.Game(), &started, &screen);
+  std::unique_ptr<GameProcess> game(started);
+  ASSERT_TRUE(shown) << game->Stderr() << mutter.Log();
+  const WindowInfo fullScreen = screen.window;
+
+  const auto settles = [&](int width, int height) {
+    return Eventually(kScreenSeconds, [&] {
+      const std::vector<WindowInfo> windows = FindWindows("Tethermoon");
+      return windows.size() == 1 && windows[0].width == width && windows[0].height == height;
+    });
+  };
+  screen.MoveToCentre();
+  Xdo("key F11");
+  EXPECT_TRUE(settles(kWindowWidth, kWindowHeight)) << "the window after F11";
+  GameScreen{FindWindows("Tethermoon").at(0)}.MoveToCentre();
+  Xdo("key F11");
+  ASSERT_TRUE(settles(fullScreen.width, fullScreen.height)) << "full screen again after F11";
+  const WindowInfo again = FindWindows("Tethermoon").at(0);
+  EXPECT_EQ(again.x, fullScreen.x);
+  EXPECT_EQ(again.y, fullScreen.y);
+  ASSERT_TRUE(game->Running()) << game->Stderr();
 }
 
 }  // namespace
