@@ -98,7 +98,7 @@ class XorgDesktop : public ::testing::Test {
     server = std::make_unique<ServerProcess>(options);
     const std::string name = server->WaitForDisplay(kServerSeconds);
     ASSERT_FALSE(name.empty()) << "Xorg did not start:\n" << server->Log() << RunCommand("cat " + folder + "/Xorg.log");
-    setenv("DISPLAY", name.c_str(), 1);
+    ApplyEnvironment({{"DISPLAY", name}});
 
     modeBefore = CurrentMode();
     ASSERT_NE(modeBefore.find("current 1920 x 1080"), std::string::npos) << modeBefore;
@@ -109,11 +109,7 @@ class XorgDesktop : public ::testing::Test {
   void TearDown() override {
     game.reset();
     server.reset();
-    if (outerDisplay.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", outerDisplay.c_str(), 1);
-    }
+    ApplyEnvironment({{"DISPLAY", outerDisplay}});
   }
 
   // Starts the game as a desktop menu does, with no option, and waits until its window

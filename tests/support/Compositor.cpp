@@ -37,15 +37,6 @@ std::vector<std::string> Entries(const std::string& folder, const std::string& p
   return names;
 }
 
-// Sets `name` to `value`, or unsets it for an empty value.
-void SetVariable(const std::string& name, const std::string& value) {
-  if (value.empty()) {
-    unsetenv(name.c_str());
-  } else {
-    setenv(name.c_str(), value.c_str(), 1);
-  }
-}
-
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -78,7 +69,7 @@ Compositor::Compositor(const Setup& setup) : setup(setup), runtimeDir(MakeTempDi
 
 Compositor::~Compositor() {
   server.reset();
-  for (const auto& [name, value] : saved) SetVariable(name, value);
+  ApplyEnvironment(saved);
 }
 
 bool Compositor::WaitForX(double seconds) {
@@ -89,12 +80,12 @@ bool Compositor::WaitForX(double seconds) {
   std::string display = ":";
   while (at < log.size() && std::isdigit(static_cast<unsigned char>(log[at]))) display += log[at++];
   if (display == ":") return false;
-  SetVariable("DISPLAY", display);
+  ApplyEnvironment({{"DISPLAY", display}});
   // Mutter's Xwayland takes only clients with its own authority: it overrides any other
   // XAUTHORITY that the test process had.
   return Eventually(seconds, [&] {
     if (!server->Running()) return false;
-    SetVariable("XAUTHORITY", Authority());
+    ApplyEnvironment({{"XAUTHORITY", Authority()}});
     Display* connection = XOpenDisplay(display.c_str());
     if (connection) XCloseDisplay(connection);
     return connection != nullptr;

@@ -58,5 +58,5 @@ class Compositor {
   Setup setup;
   std::string runtimeDir;
   std::unique_ptr<ServerProcess> server;
-  std::vector<std::pair<std::string, std::string>> saved;  // DISPLAY, XAUTHORITY before
+  Environment saved;  // DISPLAY, XAUTHORITY before
 };

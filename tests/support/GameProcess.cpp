@@ -24,12 +24,7 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
-               const std::vector<std::string>& argv) {
-  const int in = open("/dev/null", O_RDONLY);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
+void ApplyEnvironment(const Environment& env) {
   for (const auto& [name, value] : env) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -37,6 +32,15 @@ void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
       setenv(name.c_str(), value.c_str(), 1);
     }
   }
+}
+
+void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
+               const std::vector<std::string>& argv) {
+  const int in = open("/dev/null", O_RDONLY);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  ApplyEnvironment(env);
   if (chdir(cwd.c_str()) != 0) _exit(126);
   std::vector<char*> pointers;
   for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));

@@ -9,6 +9,10 @@
 // Variables set in a started process's environment; an empty value unsets one.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// Sets each variable of `env` in this process's environment, or unsets it for an empty
+// value.
+void ApplyEnvironment(const Environment& env);
+
 // In a child between fork and exec: standard input from /dev/null, standard output and
 // error to the open files `out` and `err`, `env` applied, `cwd` entered, then `argv`
 // run (a name without a slash is looked up on PATH). Never returns: 126 when the folder
