@@ -111,18 +111,12 @@ TEST(OnMutter, F11LeavesFullScreenForTheWindowAndComesBack) {
   ASSERT_TRUE(shown) << game->Stderr() << mutter.Log();
   const WindowInfo fullScreen = screen.window;
 
-  const auto settles = [&](int width, int height) {
-    return Eventually(kScreenSeconds, [&] {
-      const std::vector<WindowInfo> windows = FindWindows("Tethermoon");
-      return windows.size() == 1 && windows[0].width == width && windows[0].height == height;
-    });
-  };
   screen.MoveToCentre();
   Xdo("key F11");
-  EXPECT_TRUE(settles(kWindowWidth, kWindowHeight)) << "the window after F11";
+  EXPECT_TRUE(WaitForWindowSize("Tethermoon", kWindowWidth, kWindowHeight, kScreenSeconds)) << "the window after F11";
   GameScreen{FindWindows("Tethermoon").at(0)}.MoveToCentre();
   Xdo("key F11");
-  ASSERT_TRUE(settles(fullScreen.width, fullScreen.height)) << "full screen again after F11";
+  ASSERT_TRUE(WaitForWindowSize("Tethermoon", fullScreen.width, fullScreen.height, kScreenSeconds)) << "full screen again after F11";
   const WindowInfo again = FindWindows("Tethermoon").at(0);
   EXPECT_EQ(again.x, fullScreen.x);
   EXPECT_EQ(again.y, fullScreen.y);

@@ -50,14 +50,6 @@ TEST(Shell, FullScreenWithoutAVideoModeSwitchCoversTheScreen) {
   EXPECT_EQ(game.Stderr(), "") << "the stand-in window comes without a word to the player";
 }
 
-// The window's size once it has settled at `width` by `height`.
-bool SettlesAt(int width, int height) {
-  return Eventually(5, [&] {
-    const std::vector<WindowInfo> windows = FindWindows(kGameTitle);
-    return windows.size() == 1 && windows[0].width == width && windows[0].height == height;
-  });
-}
-
 // Full screen keeps the game's shape: on the 5:4 virtual screen the field is 1280 by
 // 960, with black bars above and below that nothing is ever drawn in.
 TEST(Shell, FullScreenDrawsTheFieldBetweenBlackBars) {
@@ -90,12 +82,14 @@ TEST(Shell, F11SwitchesOncePerPressBetweenFullScreenAndTheWindow) {
   GameScreen{window}.MoveTo(0.5f, 0.2f);
   Pause(0.3);
   const double kHeld = 1.5;  // seconds: past the server's repeat delay
+  const double kSettleSeconds = 5;
   for (int press = 0; press < 2; ++press) {
     Xdo("keydown F11");
     Pause(kHeld);
     Xdo("keyup F11");
     const bool windowed = press == 0;
-    EXPECT_TRUE(windowed ? SettlesAt(kWindowWidth, kWindowHeight) : SettlesAt(screenWidth, screenHeight))
+    EXPECT_TRUE(windowed ? WaitForWindowSize(kGameTitle, kWindowWidth, kWindowHeight, kSettleSeconds)
+                         : WaitForWindowSize(kGameTitle, screenWidth, screenHeight, kSettleSeconds))
         << "after press " << press + 1;
     ASSERT_TRUE(game.Running()) << game.Stderr();
     GameScreen{FindWindows(kGameTitle).at(0)}.MoveTo(0.5f, 0.2f);

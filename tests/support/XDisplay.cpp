@@ -61,6 +61,16 @@ bool WaitForWindow(const std::string& title, int minWidth, double seconds, Windo
   return false;
 }
 
+bool WaitForWindowSize(const std::string& title, int width, int height, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    const std::vector<WindowInfo> windows = FindWindows(title);
+    if (windows.size() == 1 && windows[0].width == width && windows[0].height == height) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 bool Xdo(const std::string& args) {
   int status = 0;
   RunCommand("xdotool " + args + " 2>&1", &status);

@@ -18,6 +18,10 @@ std::vector<WindowInfo> FindWindows(const std::string& title);
 // the geometry is re-read until it stops changing. False on timeout.
 bool WaitForWindow(const std::string& title, int minWidth, double seconds, WindowInfo* found);
 
+// Waits up to `seconds` until there is exactly one window titled `title` and it is
+// `width` by `height`; false on timeout.
+bool WaitForWindowSize(const std::string& title, int width, int height, double seconds);
+
 // Runs `xdotool ARGS`; true on success.
 bool Xdo(const std::string& args);
 
