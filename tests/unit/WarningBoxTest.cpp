@@ -61,9 +61,15 @@ class WarningBox : public ::testing::Test {
   std::optional<std::string> saved[kDisplays];
 };
 
+// In a child of the test process, which has one thread whatever earlier tests left
+// running here.
 TEST_F(WarningBox, OneThreadShowsItFromAFork) {
-  if (TaskCount() != 1) GTEST_SKIP() << "an earlier test in this process left threads running";
-  EXPECT_EQ(ForksToShowABox(), 1);
+  EXPECT_EXIT(
+      {
+        const bool oneThread = TaskCount() == 1;
+        std::_Exit(oneThread && ForksToShowABox() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WarningBox, AnotherThreadKeepsItFromForking) {
