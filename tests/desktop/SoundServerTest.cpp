@@ -43,19 +43,19 @@ struct Peak {
 // Through SDL's own reader, which the game's mixer uses too. The game's sounds are
 // 16-bit PCM; *format receives the file's, so that a test sees another.
 Peak FilePeak(const std::string& path, SDL_AudioFormat* format) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   Peak peak;
   *format = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return peak;
-  *format = spec.format;
-  if (spec.format == AUDIO_S16LSB) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) return peak;
+  *format = wav.format;
+  if (wav.format == AUDIO_S16LSB) {
     const Sint16* samples = reinterpret_cast<const Sint16*>(buffer);
     for (Uint32 i = 0; i < length / 2; ++i) {
       if (std::abs(samples[i]) > peak.magnitude) {
         peak.magnitude = std::abs(samples[i]);
-        peak.seconds = static_cast<double>(i / spec.channels) / spec.freq;
+        peak.seconds = static_cast<double>(i / wav.channels) / wav.freq;
       }
     }
   }
