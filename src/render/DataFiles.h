@@ -1,6 +1,7 @@
 #pragma once
 
-// The game's ten data files, relative to the folder the game reads from: the working
+// The game's ten data files, and the two pictures of what is shown around play (a held
+// stage, muted sound), relative to the folder the game reads from: the working
 // directory, or an installed game's own data folder. The game, the generator that
 // writes them, the benchmarks and the tests all name them from here.
 
@@ -23,3 +24,10 @@ inline constexpr const char* kDataFiles[] = {
     kBeamPictureFile, kLogoFile,       kCornerPictureFile, kStartButtonFile, kStageWonFile,
     kStageLostFile,   kAlienSoundFile, kHomeSoundFile,     kDeadSoundFile,   kBounceSoundFile,
 };
+
+// Pictures of what is shown around play, in any screen.
+inline constexpr char kHeldLabelFile[] = "data/Paused.bmp";  // a held stage, centred on the field
+inline constexpr char kMutedMarkFile[] = "data/Muted.bmp";   // muted sound, top right of the field
+
+// Both pictures around play, apart from the ten of the title and the stages.
+inline constexpr const char* kShellDataFiles[] = {kHeldLabelFile, kMutedMarkFile};
