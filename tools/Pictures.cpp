@@ -91,6 +91,7 @@ std::vector<TextPicture> TextPictures() {
   const TubeStyle titleStyle{{0.80, 1.00, 1.00}, {0.10, 0.75, 1.00}, 2.6, 3.0};
   const TubeStyle taglineStyle{{0.85, 0.95, 1.00}, {0.20, 0.55, 1.00}, 1.0, 1.1};
   const TubeStyle cornerStyle{{0.90, 0.90, 1.00}, {0.45, 0.50, 0.90}, 1.0, 0.9};
+  const TubeStyle mutedStyle{{1.00, 0.50, 0.22}, {1.00, 0.28, 0.02}, 1.1, 1.0};
   return {
       {kLogoFile, 512, 128,
        {{{{"TETHERMOON", 46.0, 66.0}}, titleStyle},
@@ -108,6 +109,11 @@ std::vector<TextPicture> TextPictures() {
       {kStageLostFile, 512, 256,
        {{{{"STAGE", 60.0, 104.0}, {"LOST", 84.0, 212.0}}, {{1.00, 0.85, 0.80}, {1.00, 0.12, 0.06}, 2.8, 4.6}}},
        false},
+      // A held stage: what it is, and how to go on.
+      {kHeldLabelFile, 512, 160,
+       {{{{"PAUSED", 72.0, 92.0}}, titleStyle}, {{{"P OR CLICK TO GO ON", 22.0, 138.0}}, taglineStyle}},
+       false},
+      {kMutedMarkFile, 128, 32, {{{{"MUTED", 18.0, 25.0}}, mutedStyle}}, false},
   };
 }
 

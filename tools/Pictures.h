@@ -42,7 +42,8 @@ struct TextPicture {
   bool framed;  // a button: a dimmer rounded frame around the text, in the first block's style
 };
 
-// The pictures of text the game shows: title logo, start button, corner, banners.
+// The pictures of text the game shows: title logo, start button, corner, banners, the
+// held stage's label and the mute mark.
 std::vector<TextPicture> TextPictures();
 
 // Draws the picture's text onto the image; false when a letter is missing.

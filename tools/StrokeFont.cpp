@@ -120,6 +120,12 @@ bool MakeGlyph(char c, Glyph& g) {
       w = 0.0;
       line({{0, 0}, {0, 1}});
       break;
+    case 'K':
+      w = 0.56;
+      line({{0, 0}, {0, 1}});
+      line({{w, 1}, {0, 0.36}});
+      line({{0.3 * w, 0.552}, {w, 0}});  // the leg starts on the arm
+      break;
     case 'L':
       w = 0.50;
       line({{0, 1}, {0, 0}, {w, 0}});
