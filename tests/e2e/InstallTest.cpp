@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "BmpWriter.h"
 #include "GameScreen.h"
@@ -18,6 +20,14 @@ const std::string kSource = TETHERMOON_SOURCE_DIR;
 const std::string kPackageBuild = TETHERMOON_PACKAGE_DIR;
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 const char kDesktopEntry[] = "share/applications/org.tethermoon.Tethermoon.desktop";
+
+// Every data file an installed game reads: those of the title and the stages, and the
+// pictures shown around play.
+std::vector<const char*> InstalledDataFiles() {
+  std::vector<const char*> files(std::begin(kDataFiles), std::end(kDataFiles));
+  files.insert(files.end(), std::begin(kShellDataFiles), std::end(kShellDataFiles));
+  return files;
+}
 
 bool IsFile(const std::string& path) {
   struct stat info;
@@ -90,7 +100,7 @@ TEST(Install, LayoutValidatesAndTheInstalledGameFindsItsDataFromAnywhere) {
   ASSERT_EQ(status, 0) << log;
 
   EXPECT_TRUE(IsFile(prefix + "/bin/tethermoon"));
-  for (const char* file : kDataFiles) EXPECT_TRUE(IsFile(prefix + "/share/tethermoon/" + file)) << file;
+  for (const char* file : InstalledDataFiles()) EXPECT_TRUE(IsFile(prefix + "/share/tethermoon/" + file)) << file;
   ExpectReproducibleGzipOf(prefix + "/share/man/man6/tethermoon.6.gz", kSource + "/dist/tethermoon.6");
   ExpectReproducibleGzipOf(prefix + "/share/doc/tethermoon/changelog.gz", kSource + "/dist/changelog");
   EXPECT_EQ(ReadAll(prefix + "/share/doc/tethermoon/copyright"), ReadAll(kSource + "/dist/copyright"));
@@ -149,7 +159,7 @@ TEST(Install, PackageHoldsTheGamesLayoutAndNamesItsLibraries) {
   for (const char* file : {"./usr/games/tethermoon", "./usr/share/doc/tethermoon/copyright",
                            "./usr/share/doc/tethermoon/changelog.gz", "./usr/share/man/man6/tethermoon.6.gz"})
     EXPECT_NE(contents.find(file), std::string::npos) << file << " in\n" << contents;
-  for (const char* file : kDataFiles)
+  for (const char* file : InstalledDataFiles())
     EXPECT_NE(contents.find(std::string("./usr/share/games/tethermoon/") + file), std::string::npos) << file;
   EXPECT_NE(contents.find(std::string("./usr/") + kDesktopEntry), std::string::npos);
   for (int size : kIconSizes) {
