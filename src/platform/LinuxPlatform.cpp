@@ -1,5 +1,7 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/X11Window.h"
+
 #include <GL/glx.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -125,6 +127,8 @@ void CLinuxPlatform::QuietSoundProbing() {
       reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (setHandler) setHandler(IgnoreAlsaError);
 }
+
+bool CLinuxPlatform::PlayerAway() { return GameWindowAway(); }
 
 void CLinuxPlatform::ShowWarningBox(const char* caption, const char* text) {
   // SDL shows the box from a process of its own, which a signal that ends the game

@@ -7,7 +7,7 @@
 // isatty for the terminal question, an SDL message box (from a process that dies with
 // the game, forked only while /proc/self/status counts one thread) for the warning,
 // GLX swap control for vertical sync, malloc_trim and mallopt for the heap, ALSA's
-// error handler for a quiet probe.
+// error handler for a quiet probe, the game's X window for the player's presence.
 class CLinuxPlatform : public CPlatform {
  public:
   uint32_t MultimediaTime() override;
@@ -19,4 +19,5 @@ class CLinuxPlatform : public CPlatform {
   void ReleaseFreeMemory() override;
   void KeepLargeBlocksInHeap() override;
   void QuietSoundProbing() override;
+  bool PlayerAway() override;
 };

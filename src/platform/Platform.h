@@ -38,6 +38,10 @@ class CPlatform {
   // Keeps the sound driver's probing of devices off standard error: without a sound
   // card the game runs silent and reports nothing.
   virtual void QuietSoundProbing() = 0;
+  // True while the player is away from the game's window: it is minimised or hidden, or
+  // another window has the keyboard. Asked a few times a second. This default has the
+  // player always present.
+  virtual bool PlayerAway() { return false; }
 };
 
 // The platform the game uses; the Linux one unless a test has set another.
