@@ -110,8 +110,8 @@ std::vector<TextPicture> TextPictures() {
        {{{{"STAGE", 60.0, 104.0}, {"LOST", 84.0, 212.0}}, {{1.00, 0.85, 0.80}, {1.00, 0.12, 0.06}, 2.8, 4.6}}},
        false},
       // A held stage: what it is, and how to go on.
-      {kHeldLabelFile, 512, 160,
-       {{{{"PAUSED", 72.0, 92.0}}, titleStyle}, {{{"P OR CLICK TO GO ON", 22.0, 138.0}}, taglineStyle}},
+      {kHeldLabelFile, 512, 128,
+       {{{{"PAUSED", 58.0, 74.0}}, titleStyle}, {{{"P OR CLICK TO GO ON", 18.0, 110.0}}, taglineStyle}},
        false},
       {kMutedMarkFile, 128, 32, {{{{"MUTED", 18.0, 25.0}}, mutedStyle}}, false},
   };
