@@ -1,5 +1,6 @@
 #include "XWindows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -232,4 +233,95 @@ bool SendWindowManagerClose(const WindowInfo& window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
   });
+}
+
+bool MinimiseWindow(const WindowInfo& window) {
+  Display* display = Connection();
+  if (!display) return false;
+  Status sent = 0;
+  const bool answered =
+      Answered(display, [&] { sent = XIconifyWindow(display, std::stoul(window.id), DefaultScreen(display)); });
+  return answered && sent;
+}
+
+bool ActivateWindow(const WindowInfo& window) {
+  Display* display = Connection();
+  if (!display) return false;
+  const long kFromPager = 2;  // the request's source: a pager or task bar, which the manager obeys
+  return Answered(display, [&] {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window.id);
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kFromPager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  });
+}
+
+std::vector<std::string> WindowStates(const WindowInfo& window) {
+  std::vector<std::string> states;
+  Display* display = Connection();
+  if (!display) return states;
+  const long kMostStates = 64;  // far more than a window manager sets at once
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* value = nullptr;
+  int status = BadWindow;
+  const bool answered = Answered(display, [&] {
+    status = XGetWindowProperty(display, std::stoul(window.id), XInternAtom(display, "_NET_WM_STATE", False), 0,
+                                kMostStates, False, XA_ATOM, &type, &format, &count, &remaining, &value);
+  });
+  if (answered && status == Success && type == XA_ATOM && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(value);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(display, atoms[i]);
+      if (name) states.emplace_back(name);
+      XFree(name);
+    }
+  }
+  if (value) XFree(value);
+  return states;
+}
+
+OwnWindow::OwnWindow(const std::string& title, int x, int y, int width, int height) {
+  Display* display = Connection();
+  if (!display) return;
+  Window window = None;
+  const bool answered = Answered(display, [&] {
+    const int screen = DefaultScreen(display);
+    window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, width, height, 0,
+                                 BlackPixel(display, screen), WhitePixel(display, screen));
+    XStoreName(display, window, title.c_str());
+    // Placed by the user: a window manager keeps it where it asked to be.
+    XSizeHints size = {};
+    size.flags = USPosition | USSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(display, window, &size);
+    // It takes the keyboard when the window manager gives it the focus.
+    XWMHints hints = {};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, window, &hints);
+    XMapWindow(display, window);
+  });
+  if (!answered || window == None) return;
+  info.id = std::to_string(window);
+  info.x = x;
+  info.y = y;
+  info.width = width;
+  info.height = height;
+}
+
+OwnWindow::~OwnWindow() {
+  Display* display = Connection();
+  if (!display || info.id.empty()) return;
+  // A server that ended, or a connection opened since, no longer knows it: nothing to do.
+  Answered(display, [&] { XDestroyWindow(display, std::stoul(info.id)); });
 }

@@ -40,3 +40,30 @@ std::string CurrentInputFocus();
 bool PointerIsFree();
 // Sends `window` the WM_DELETE_WINDOW message of a window manager's close button.
 bool SendWindowManagerClose(const WindowInfo& window);
+
+// Asks the window manager to minimise `window`, as a pager does: a WM_CHANGE_STATE
+// message with IconicState to the root window. False when the server refused.
+bool MinimiseWindow(const WindowInfo& window);
+// Asks the window manager to show `window` and give it the focus, as a pager or a task
+// bar does (_NET_ACTIVE_WINDOW from a pager): a minimised window comes back. False when
+// the server refused.
+bool ActivateWindow(const WindowInfo& window);
+// The states the window manager gives `window` (_NET_WM_STATE), by their atoms' names:
+// "_NET_WM_STATE_HIDDEN" while minimised, "_NET_WM_STATE_FOCUSED" while it has the focus.
+std::vector<std::string> WindowStates(const WindowInfo& window);
+
+// A plain top-level window of the test's own, asked to stand at (x, y) as a window the
+// user placed, shown until the object goes: something other than the game to take the
+// focus.
+class OwnWindow {
+ public:
+  OwnWindow(const std::string& title, int x, int y, int width, int height);
+  ~OwnWindow();
+  OwnWindow(const OwnWindow&) = delete;
+  OwnWindow& operator=(const OwnWindow&) = delete;
+  // The window as the helpers above take it; an empty id when it could not be made.
+  const WindowInfo& Info() const { return info; }
+
+ private:
+  WindowInfo info;
+};
