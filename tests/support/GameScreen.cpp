@@ -221,3 +221,41 @@ bool Eventually(double seconds, const std::function<bool()>& condition) {
     Pause(0.1);
   }
 }
+
+::testing::AssertionResult WaitsQuietly(const GameProcess& game, double seconds) {
+  const double kMostOfACore = 0.05;
+  const double kMostWakeUpsPerSecond = 200;
+  const ProcessLoad load = MeasureLoad(game.Pid(), seconds);
+  const bool quiet = load.ofACore < kMostOfACore && load.wakeUpsPerSecond < kMostWakeUpsPerSecond;
+  return (quiet ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+         << load.ofACore * 100 << "% of a core, " << load.wakeUpsPerSecond << " wake-ups a second over "
+         << seconds << " s";
+}
+
+::testing::AssertionResult HeldStill(const GameProcess& game, const PictureSource& picture, double seconds) {
+  const Image before = picture();
+  const ::testing::AssertionResult quiet = WaitsQuietly(game, seconds);
+  const Image after = picture();
+  const bool still = !before.rgb.empty() && before.width == after.width && before.height == after.height &&
+                     before.rgb == after.rgb;
+  if (still && quiet) return quiet;
+  const std::string folder = MakeTempDir();
+  SavePng(before, folder + "/before.png");
+  SavePng(after, folder + "/after.png");
+  return ::testing::AssertionFailure() << (still ? "still, " : "the pictures differ, ") << quiet.message()
+                                       << "; the pictures are in " << folder;
+}
+
+::testing::AssertionResult Moves(const PictureSource& picture, double seconds) {
+  const double kFrameGap = 0.2;  // seconds between the pictures compared
+  Image before = picture();
+  const bool moved = Eventually(seconds, [&] {
+    Pause(kFrameGap);
+    Image after = picture();
+    const bool changed = !before.rgb.empty() && !after.rgb.empty() && after.rgb != before.rgb;
+    before = std::move(after);
+    return changed;
+  });
+  return moved ? ::testing::AssertionSuccess()
+               : ::testing::AssertionFailure() << "the picture stayed the same for " << seconds << " s";
+}

@@ -105,3 +105,17 @@ class GameTest : public ::testing::Test {
 
 // Polls `condition` every tenth of a second for up to `seconds`; true once it holds.
 bool Eventually(double seconds, const std::function<bool()>& condition);
+
+// A game that waits for its player costs next to nothing: over `seconds` it uses under
+// 5% of a core and its main thread wakes fewer than 200 times a second. The message
+// gives both figures.
+::testing::AssertionResult WaitsQuietly(const GameProcess& game, double seconds);
+// How a test reads the game's picture: the whole screen (GrabScreen), or the window's
+// own picture (GrabWindow) on a server that reads no root window.
+using PictureSource = std::function<Image()>;
+// The game stands still and waits quietly: two pictures of it, `seconds` apart, are
+// identical, and meanwhile WaitsQuietly holds. A failure saves the pictures and names
+// them.
+::testing::AssertionResult HeldStill(const GameProcess& game, const PictureSource& picture, double seconds);
+// The game's picture changes within `seconds`: something on it moves.
+::testing::AssertionResult Moves(const PictureSource& picture, double seconds);
