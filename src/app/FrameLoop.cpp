@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include "app/GameMode.h"
+#include "app/Shell.h"
 #include "platform/Platform.h"
 #include "render/SoundSystem.h"
 
@@ -31,7 +32,12 @@ void BeginFrame() {
 
 void OnDisplay() {
   BeginFrame();
-  if (currentMode) currentMode->Draw();
+  if (PlayHoldsStill()) {
+    DrawStillFrame();
+  } else if (currentMode) {
+    currentMode->Draw();
+  }
+  DrawShellMarks();
   glutSwapBuffers();
   glFlush();
 }

@@ -22,7 +22,8 @@ const float kMaxTimeStep = 0.1f;  // seconds
 // modelview, additive blending, 2D texturing, texture environment modulate, white.
 void BeginFrame();
 // Display callback: clears to black, sets the frame's GL state, draws the current mode
-// and presents the picture.
+// (or, while play holds still, the picture kept then: Shell.h) with the shell's marks
+// over it, and presents the picture.
 void OnDisplay();
 // Idle callback: keeps the sound system going, advances the current mode by the time
 // since the previous pass, switches modes when asked, and requests a redisplay.

@@ -10,6 +10,7 @@
 #include "app/GameMode.h"
 #include "app/GameWindow.h"
 #include "app/KeyCodes.h"
+#include "app/Shell.h"
 #include "app/ViewState.h"
 
 namespace {
@@ -22,12 +23,9 @@ const float kPointerWithoutWidth = 0.5f;
 Field view = {0, 0, 0, 0};
 bool viewIsField = false;
 
-// True while F11 is held: its repeats switch nothing.
-bool fullScreenKeyHeld = false;
-
-// What every event callback does: refreshes the pointer, then hands the event on. In
-// full screen the position is the field's, held to its last pixel as a screen of the
-// field's size would hold the pointer.
+// What every event callback does: refreshes the pointer, lets the shell take what acts
+// above the screens, then hands the event on. In full screen the position is the
+// field's, held to its last pixel as a screen of the field's size would hold the pointer.
 void DispatchInput(int key, int x, int y, bool released) {
   if (viewIsField && view.width > 0 && view.height > 0) {
     x = std::clamp(x - view.x, 0, view.width - 1);
@@ -40,6 +38,7 @@ void DispatchInput(int key, int x, int y, bool released) {
     viewState.mouseX = static_cast<float>(x / static_cast<double>(viewState.width));
     viewState.mouseY = static_cast<float>(y / static_cast<double>(viewState.width));
   }
+  if (TakeEventAboveScreens(key, x, y, released)) return;
   if (currentMode) currentMode->HandleInput(key, x, y, released);
 }
 
@@ -66,18 +65,9 @@ void OnKeyboard(unsigned char key, int x, int y) { DispatchInput(key, x, y, fals
 
 void OnKeyboardUp(unsigned char key, int x, int y) { DispatchInput(key, x, y, true); }
 
-void OnSpecial(int key, int x, int y) {
-  if (key == GLUT_KEY_F11) {
-    if (!fullScreenKeyHeld) ToggleFullScreen();
-    fullScreenKeyHeld = true;
-  }
-  DispatchInput(KEY_SPECIAL_BASE + key, x, y, false);
-}
+void OnSpecial(int key, int x, int y) { DispatchInput(KEY_SPECIAL_BASE + key, x, y, false); }
 
-void OnSpecialUp(int key, int x, int y) {
-  if (key == GLUT_KEY_F11) fullScreenKeyHeld = false;
-  DispatchInput(KEY_SPECIAL_BASE + key, x, y, true);
-}
+void OnSpecialUp(int key, int x, int y) { DispatchInput(KEY_SPECIAL_BASE + key, x, y, true); }
 
 void OnMouse(int button, int state, int x, int y) {
   DispatchInput(KEY_MOUSE_BASE + button, x, y, state != GLUT_DOWN);

@@ -12,9 +12,10 @@ void OnReshape(int w, int h);
 
 // Each event callback refreshes the normalised pointer position in viewState from the
 // pixel position (both at kPointerWithoutWidth while the window has no width), then
-// hands the event to the current mode, if any. While the view is the full-screen field,
-// positions are measured from the field's corner and held inside it. A press of F11
-// also switches full screen (ToggleFullScreen), once however long it is held.
+// hands the event to the shell's step for the keys above the screens (Shell.h: F11, P, M,
+// a held stage) and then, unless the shell took it, to the current mode, if any. While
+// the view is the full-screen field, positions are measured from the field's corner and
+// held inside it.
 void OnKeyboard(unsigned char key, int x, int y);
 void OnKeyboardUp(unsigned char key, int x, int y);
 void OnSpecial(int key, int x, int y);

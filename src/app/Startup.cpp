@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameWindow.h"
 #include "app/Input.h"
+#include "app/Shell.h"
 #include "app/ViewState.h"
 #include "modes/MenuMode.h"
 #include "platform/DataDirectory.h"
@@ -120,6 +121,7 @@ void RegisterPlayCallbacks() {
   glutKeyboardUpFunc(OnKeyboardUp);
   glutSpecialFunc(OnSpecial);
   glutSpecialUpFunc(OnSpecialUp);
+  StartPresenceChecks();
 }
 
 int TethermoonMain(int argc, char** argv) {
@@ -139,6 +141,7 @@ int TethermoonMain(int argc, char** argv) {
   glutSetCursor(GLUT_CURSOR_NONE);
 
   LoadBeamTexture();
+  LoadShellPictures();
   OpenSoundSystem();
 
   CGameWorld* world = new CGameWorld(&viewState);

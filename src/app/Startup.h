@@ -39,7 +39,8 @@ void OpenSoundSystem();
 // is drawn.
 void RegisterViewCallbacks();
 
-// The idle callback (the frame loop) and the input callbacks, registered after the view's.
+// The idle callback (the frame loop) and the input callbacks, registered after the view's,
+// and the checks for the player's presence (Shell.h).
 void RegisterPlayCallbacks();
 
 // The program: returns 1 after the help; otherwise runs the game until it exits.
