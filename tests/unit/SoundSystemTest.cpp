@@ -23,7 +23,9 @@
 #include <string>
 #include <thread>
 
+#include "DiskAudio.h"
 #include "WavWriter.h"
+#include "platform/LinuxPlatform.h"
 #include "render/Sound.h"
 #include "render/SoundSystem.h"
 
@@ -40,6 +42,9 @@ const double kToneSeconds = 0.25;
 const double kLongToneSeconds = 3.0;  // outlasts every play a test starts at once
 const double kPlayTimeout = 5.0;      // seconds a short play may take to end
 const double kLevelTolerance = 0.01;  // of full scale
+const long kOutputFrameBytes = 4;     // a stereo frame of 16-bit samples in the disk driver's file
+// A change of mute or hold is heard within two of the mixer's passes of 1024 frames.
+const long kSettleBytes = 2 * 1024 * kOutputFrameBytes;
 
 // One side of the disk driver's output.
 struct SideLevels {
@@ -50,12 +55,17 @@ struct SideLevels {
 };
 
 // Reads the disk driver's raw output: 16-bit native-endian samples, left and right
-// interleaved, as the mixer opens the device.
-std::array<SideLevels, 2> MeasureOutput(const fs::path& file) {
+// interleaved, as the mixer opens the device. From byte `from` to byte `to` (at most
+// the end); frames are counted from `from`.
+std::array<SideLevels, 2> MeasureOutput(const fs::path& file, long from = 0,
+                                        long to = std::numeric_limits<long>::max()) {
   std::array<SideLevels, 2> sides;
   std::ifstream in(file, std::ios::binary);
+  in.seekg(from);
   int16_t frame[2];
-  for (long index = 0; in.read(reinterpret_cast<char*>(frame), sizeof frame); ++index) {
+  for (long index = 0; index < (to - from) / kOutputFrameBytes &&
+                       in.read(reinterpret_cast<char*>(frame), sizeof frame);
+       ++index) {
     for (int side = 0; side < 2; ++side) {
       const int level = std::abs(static_cast<int>(frame[side]));
       if (level == 0) continue;
@@ -122,16 +132,34 @@ class SoundLayerTest : public ::testing::Test {
     return sound;
   }
 
-  // Updates the system, as the frame loop does, until `channel` has played to its end.
-  bool WaitForEnd(int channel) {
+  // Updates the system, as the frame loop does, until `done` holds.
+  bool UpdateUntil(const std::function<bool()>& done) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(kPlayTimeout);
-    while (Mix_Playing(channel)) {
+    while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       EXPECT_EQ(SOUND_OK, soundSystem->Update());
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+  }
+
+  // Until `channel` has played to its end.
+  bool WaitForEnd(int channel) {
+    return UpdateUntil([channel] { return Mix_Playing(channel) == 0; });
+  }
+
+  // Until the disk driver has written `bytes` bytes to `output`.
+  bool WaitForOutput(const fs::path& output, long bytes) {
+    return UpdateUntil([&] { return AudioBytes(output) >= bytes; });
+  }
+
+  // Starts `sound` on a free channel and returns the channel; -1 (and a failure) when
+  // it does not start.
+  int Play(CSound* sound) {
+    int channel = -1;
+    EXPECT_EQ(SOUND_OK, soundSystem->PlaySound(SOUND_CHANNEL_FREE, sound, false, &channel));
+    return channel;
   }
 
   fs::path dir;
@@ -466,5 +494,208 @@ TEST_F(SoundLayerTest, OneSystemHoldsTheDeviceAndSoundsMayOutliveIt) {
   // And the device opens again afterwards.
   EXPECT_EQ(SOUND_OK, Open("dummy"));
 }
+
+// The peak of a side over the tone's peak: 1 for a tone heard at full volume.
+double PeakFraction(const SideLevels& side) {
+  return side.peak / std::round(kToneAmplitude * kWavFullScale);
+}
+
+TEST_F(SoundLayerTest, MuteSilencesPlayingAndNewSoundsAndUnmuteLetsThemBeHeard) {
+  const fs::path output = dir / "output.raw";
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(SOUND_OK, Open("disk"));
+  CSound* playing = Load(Tone("long.wav", kLongToneSeconds));
+  CSound* later = Load(Tone("tone.wav", kToneSeconds));
+  ASSERT_NE(nullptr, playing);
+  ASSERT_NE(nullptr, later);
+
+  const int channel = Play(playing);
+  ASSERT_TRUE(WaitForOutput(output, AudioBytes(output) + kSettleBytes * 2));
+  const long muted = AudioBytes(output);
+  soundSystem->SetMuted(true);
+  EXPECT_TRUE(soundSystem->Muted());
+  ASSERT_TRUE(WaitForEnd(Play(later)));  // started while muted, on a channel of its own
+  const long unmuted = AudioBytes(output);
+  soundSystem->SetMuted(false);
+  EXPECT_FALSE(soundSystem->Muted());
+  ASSERT_TRUE(WaitForOutput(output, unmuted + kSettleBytes * 2));
+  EXPECT_EQ(1, Mix_Playing(channel)) << "the long tone outlasts the test";
+  EXPECT_EQ(SOUND_OK, playing->Release());
+  EXPECT_EQ(SOUND_OK, later->Release());
+  CloseSystem();
+
+  const struct {
+    const char* name;
+    long from, to;
+    double peak;  // of the tone's
+  } spans[] = {
+      {"BeforeMute", 0, muted, 1.0},
+      {"Muted", muted + kSettleBytes, unmuted, 0.0},
+      {"AfterMute", unmuted + kSettleBytes, std::numeric_limits<long>::max(), 1.0},
+  };
+  for (const auto& span : spans) {
+    SCOPED_TRACE(span.name);
+    const std::array<SideLevels, 2> sides = MeasureOutput(output, span.from, span.to);
+    EXPECT_NEAR(span.peak, PeakFraction(sides[0]), kLevelTolerance);
+    EXPECT_NEAR(span.peak, PeakFraction(sides[1]), kLevelTolerance);
+  }
+}
+
+TEST_F(SoundLayerTest, HeldSoundWaitsSilentlyAndResumesWhereItStopped) {
+  const fs::path output = dir / "output.raw";
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  ASSERT_EQ(SOUND_OK, Open("disk"));
+  // Long enough that a test slowed down by a busy machine still holds it in the middle.
+  const double kHeldToneSeconds = 1.0;  // seconds
+  CSound* sound = Load(Tone("tone.wav", kHeldToneSeconds));
+  ASSERT_NE(nullptr, sound);
+  const long frames = WavSampleCount(kHeldToneSeconds);
+
+  const long start = AudioBytes(output);
+  const int channel = Play(sound);
+  ASSERT_TRUE(WaitForOutput(output, start + frames / 3 * kOutputFrameBytes));
+  const long held = AudioBytes(output);
+  soundSystem->SetHeld(true);
+  EXPECT_EQ(SOUND_ERR_SILENT, soundSystem->PlaySound(SOUND_CHANNEL_FREE, sound, false, nullptr))
+      << "nothing starts while the sounds are held";
+  // The device goes on writing silence while the sound waits.
+  ASSERT_TRUE(WaitForOutput(output, held + frames / 4 * kOutputFrameBytes));
+  EXPECT_EQ(1, Mix_Playing(channel));
+  const long resumed = AudioBytes(output);
+  soundSystem->SetHeld(false);
+  ASSERT_TRUE(WaitForEnd(channel));
+  EXPECT_EQ(SOUND_OK, sound->Release());
+  CloseSystem();
+
+  const std::array<SideLevels, 2> gap = MeasureOutput(output, held + kSettleBytes, resumed);
+  EXPECT_EQ(0, gap[0].nonSilent + gap[1].nonSilent) << "heard while held";
+  // Every sample once: the tone is silent only where its sine crosses zero (one sample
+  // in 50), so a restart would add samples and a skip would lose some.
+  const std::array<SideLevels, 2> whole = MeasureOutput(output);
+  EXPECT_GE(whole[0].nonSilent, frames * 97 / 100);
+  EXPECT_LE(whole[0].nonSilent, frames);
+}
+
+// The frame clock of the game, set by the test.
+class SetClock : public CLinuxPlatform {
+ public:
+  uint32_t MultimediaTime() override { return now; }
+  uint32_t now = 0;  // milliseconds
+};
+
+// Posts the device event SDL's audio thread posts when a device comes or goes.
+void PostDeviceEvent(Uint32 type, bool capture) {
+  SDL_Event event{};
+  event.adevice.type = type;
+  event.adevice.iscapture = capture ? 1 : 0;
+  ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+struct LossCase {
+  const char* name;
+  uint32_t lostAt;  // the clock when the device goes, in milliseconds
+};
+
+const LossCase kLossCases[] = {
+    {"Ordinary", 600000},
+    {"ClockWrapsMeanwhile", 0xFFFFFFFFu - 999},  // the reopen is due at 1000 past the wrap
+};
+
+void PrintTo(const LossCase& row, std::ostream* out) { *out << row.name; }
+
+class DeviceLossTest : public SoundLayerTest, public ::testing::WithParamInterface<LossCase> {
+ protected:
+  void SetUp() override {
+    SoundLayerTest::SetUp();
+    SetPlatform(&clock);
+  }
+  void TearDown() override {
+    SoundLayerTest::TearDown();
+    SetPlatform(nullptr);
+  }
+  SetClock clock;
+};
+
+TEST_P(DeviceLossTest, LostDeviceReopensEveryTwoSecondsAtMostWithMuteAndSoundsKept) {
+  setenv("SDL_DISKAUDIOFILE", (dir / "before.raw").c_str(), 1);
+  ASSERT_EQ(SOUND_OK, Open("disk"));
+  soundSystem->SetMuted(true);
+  CSound* before = Load(Tone("before.wav", kToneSeconds));
+  ASSERT_NE(nullptr, before);
+  ASSERT_EQ(SOUND_OK, before->SetDefaults(kGameFrequency, 1.0f, -1.0f, kGamePriority));
+
+  // Devices SDL adds to its lists, and a lost recording device, leave the output alone.
+  PostDeviceEvent(SDL_AUDIODEVICEADDED, false);
+  PostDeviceEvent(SDL_AUDIODEVICEREMOVED, true);
+  ASSERT_EQ(SOUND_OK, soundSystem->Update());
+  EXPECT_TRUE(soundSystem->DeviceOpen());
+
+  clock.now = GetParam().lostAt;
+  PostDeviceEvent(SDL_AUDIODEVICEREMOVED, false);
+  ASSERT_EQ(SOUND_OK, soundSystem->Update());
+  EXPECT_FALSE(soundSystem->DeviceOpen());
+  EXPECT_TRUE(soundSystem->IsOpen());
+  EXPECT_EQ(0, Mix_QuerySpec(nullptr, nullptr, nullptr)) << "the mixer's device is closed";
+
+  // A stage begun meanwhile: its files are checked now, and its plays are skipped.
+  std::ofstream(dir / "text.wav") << "not a sound\n";
+  CSound* refused = nullptr;
+  EXPECT_EQ(SOUND_ERR_FILE, soundSystem->CreateSound((dir / "text.wav").c_str(), kGameSoundMode,
+                                                     nullptr, &refused));
+  EXPECT_EQ(nullptr, refused);
+  CSound* during = Load(Tone("during.wav", kToneSeconds));
+  ASSERT_NE(nullptr, during);
+  ASSERT_EQ(SOUND_OK, during->SetDefaults(kGameFrequency, 0.5f, 1.0f, kGamePriority));
+  EXPECT_EQ(SOUND_ERR_SILENT, soundSystem->PlaySound(SOUND_CHANNEL_FREE, during, false, nullptr));
+  EXPECT_EQ(SOUND_ERR_SILENT, soundSystem->PlaySound(SOUND_CHANNEL_FREE, before, false, nullptr));
+
+  // The device is back only when the driver can open it (its output file's folder
+  // exists); a failed try puts the next one off as much as the loss did.
+  const fs::path after = dir / "after.raw";
+  const fs::path nowhere = dir / "missing" / "after.raw";
+  const struct {
+    uint32_t sinceLoss;  // milliseconds
+    bool deviceThere;
+    bool opened;
+  } steps[] = {
+      {1, true, false},
+      {kReopenInterval - 1, true, false},
+      {kReopenInterval, false, false},
+      {2 * kReopenInterval - 1, true, false},
+      {2 * kReopenInterval, true, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sinceLoss);
+    setenv("SDL_DISKAUDIOFILE", (step.deviceThere ? after : nowhere).c_str(), 1);
+    clock.now = GetParam().lostAt + step.sinceLoss;
+    ASSERT_EQ(SOUND_OK, soundSystem->Update());
+    ASSERT_EQ(step.opened, soundSystem->DeviceOpen());  // the mixer's calls need the device
+  }
+  EXPECT_EQ(kGameChannels, Mix_AllocateChannels(-1));
+
+  // Still muted: the sound read before the loss plays unheard. Then both are heard,
+  // each at its own volume on its own side.
+  EXPECT_TRUE(soundSystem->Muted());
+  ASSERT_TRUE(WaitForEnd(Play(before)));
+  const long unmuted = AudioBytes(after);
+  soundSystem->SetMuted(false);
+  const int left = Play(before);
+  const int right = Play(during);
+  ASSERT_TRUE(WaitForEnd(left));
+  ASSERT_TRUE(WaitForEnd(right));
+  EXPECT_EQ(SOUND_OK, before->Release());
+  EXPECT_EQ(SOUND_OK, during->Release());
+  CloseSystem();
+
+  const std::array<SideLevels, 2> whileMuted = MeasureOutput(after, 0, unmuted);
+  EXPECT_EQ(0, whileMuted[0].nonSilent + whileMuted[1].nonSilent);
+  const std::array<SideLevels, 2> heard = MeasureOutput(after, unmuted);
+  EXPECT_NEAR(1.0, PeakFraction(heard[0]), kLevelTolerance);
+  EXPECT_NEAR(0.5, PeakFraction(heard[1]), kLevelTolerance);
+  EXPECT_EQ(soundsBefore, CSound::LiveCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, DeviceLossTest, ::testing::ValuesIn(kLossCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
