@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "BmpWriter.h"
 #include "SeedCorpus.h"
 #include "WavWriter.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "BmpWriter.h"
+#include "BytesWriter.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "BmpWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "LittleEndianWriter.h"
@@ -85,12 +84,4 @@ std::vector<std::uint8_t> BmpBytes(const BmpFile& file) {
   out.insert(out.end(), file.pixelArray.begin(), file.pixelArray.end());
   out.insert(out.end(), file.trailer.begin(), file.trailer.end());
   return out;
-}
-
-bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  const bool closed = std::fclose(file) == 0;
-  return written == bytes.size() && closed;
 }

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include "BytesWriter.h"  // WriteBytes, to put a file built here on disk
 
 // BMP files built in memory for tests, field by field. MakeBmp fills in a good file;
 // a test may then change any one field before BmpBytes lays it out. Fields left empty
@@ -46,6 +47,3 @@ std::size_t BmpStride(int width, int bitCount);
 
 // The file's bytes.
 std::vector<std::uint8_t> BmpBytes(const BmpFile& file);
-
-// Writes `bytes` to `path`, replacing the file. False when it cannot.
-bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
