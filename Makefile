@@ -2,9 +2,11 @@
 #   make run          install what playing needs, build the game, play in a window (ARGS= to change options)
 #   make build        build the game only (never its tests, benchmarks or tools); also plain `make`
 #   make test         install what testing needs, build everything, run every test under a virtual X server
-#   make check        the edit-build-test loop: build and run the unit and GL tests alone
+#   make check        the edit-build-test loop: build and run the unit and GL tests alone,
+#                     installing only what they need
 #   make deps-play    install what playing needs (tools/install-deps.sh play)
-#   make deps-test    install what testing, benchmarking and packaging need as well
+#   make deps-check   install what the unit and GL tests need as well (tools/install-deps.sh check)
+#   make deps-test    install what every test, benchmarking and packaging need as well
 #   make fuzz         the bitmap reader and the WAV check under libFuzzer, FUZZ_SECONDS each
 #   make bench        the benchmarks, optimised, under their own virtual X server
 #   make soak         the game played with random input for SOAK_SECONDS, sanitized then optimised
@@ -18,12 +20,15 @@ FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 XVFB    := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 
-.PHONY: all build run test check deps-play deps-test fuzz package bench soak screenshots
+.PHONY: all build run test check deps-play deps-check deps-test fuzz package bench soak screenshots
 
 all: build
 
 deps-play:
 	@bash tools/install-deps.sh play
+
+deps-check:
+	@bash tools/install-deps.sh check
 
 deps-test:
 	@bash tools/install-deps.sh test
@@ -44,9 +49,9 @@ test: deps-test
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The edit-build-test loop: the same build folder as `make test`, but only the unit and
-# GL tests are built and run, under a virtual X server of their own. A run that finds
-# no test fails.
-check: deps-test
+# GL tests are built and run, under a virtual X server of their own, and only what they
+# need is installed. A run that finds no test fails.
+check: deps-check
 	cmake -S . -B $(BUILD) -DTETHERMOON_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS) --target unit_tests gl_tests
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L '^(unit|gl)$$'

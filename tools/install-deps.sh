@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tethermoon needs that are not installed yet.
-#   install-deps.sh play   what building and playing need
-#   install-deps.sh test   that, plus what the tests, benchmarks and packaging need
+#   install-deps.sh play    what building and playing need
+#   install-deps.sh check   that, plus what building and running the unit and GL tests need
+#   install-deps.sh test    all of that, plus what every test, the benchmarks and packaging need
 set -euo pipefail
 
 # xfonts-base: the X server's core fonts, without which SDL cannot draw the help box.
-# The test set brings the display servers and the sound server players have: a real
-# Xorg (dummy video driver), Weston and Mutter with Xwayland, and PipeWire.
 play=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglx-dev libx11-dev
       libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri xfonts-base)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps
-      imagemagick clang desktop-file-utils appstream dpkg-dev file lintian
-      xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxtst-dev
+# The unit and GL tests (make check): GoogleTest, XTest for the tests' pointer, the
+# virtual X server they run under (xvfb-run needs xauth), and xdotool for the keys
+# the GL tests press.
+check=(libgtest-dev libgmock-dev libxtst-dev xvfb xauth xdotool)
+# The rest of the test set: the end-to-end tests' window and screen tools, the
+# benchmarks, the fuzzers' clang, packaging and its checks, and the display servers and
+# the sound server players have: a real Xorg (dummy video driver), Weston and Mutter
+# with Xwayland, and PipeWire.
+test=(libbenchmark-dev x11-utils x11-apps imagemagick clang desktop-file-utils appstream
+      dpkg-dev file lintian xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
       weston xwayland mutter dbus pipewire pipewire-pulse wireplumber pulseaudio-utils)
 
 case "${1:-play}" in
   play) wanted=("${play[@]}") ;;
-  test) wanted=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  check) wanted=("${play[@]}" "${check[@]}") ;;
+  test) wanted=("${play[@]}" "${check[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|check|test" >&2; exit 2 ;;
 esac
 
 missing=()
