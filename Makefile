@@ -7,7 +7,8 @@
 #   make deps-play    install what playing needs (tools/install-deps.sh play)
 #   make deps-check   install what the unit and GL tests need as well (tools/install-deps.sh check)
 #   make deps-test    install what every test, benchmarking and packaging need as well
-#   make fuzz         the bitmap reader and the WAV check under libFuzzer, FUZZ_SECONDS each
+#   make fuzz         the bitmap reader and the WAV check under libFuzzer, FUZZ_SECONDS each,
+#                     in $(BUILD)/fuzz (FUZZ_BUILD)
 #   make bench        the benchmarks, optimised, under their own virtual X server
 #   make soak         the game played with random input for SOAK_SECONDS, sanitized then optimised
 #   make screenshots  the README's pictures, into docs/
@@ -56,9 +57,11 @@ check: deps-check
 	cmake --build $(BUILD) -j $(JOBS) --target unit_tests gl_tests
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L '^(unit|gl)$$'
 
-# The bitmap reader and the WAV check under libFuzzer, each for FUZZ_SECONDS (default 60).
+# The bitmap reader and the WAV check under libFuzzer, each for FUZZ_SECONDS (default 60),
+# built and run in FUZZ_BUILD with copies of the seed corpora: the checkout stays as it was.
+FUZZ_BUILD ?= $(BUILD)/fuzz
 fuzz: deps-test
-	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/run.sh
 
 # The benchmarks: an optimised build in build/bench-release, run in the game's window
 # and then in its full screen, each under a virtual X server of its own with software
