@@ -20,11 +20,10 @@ const int kPactlSeconds = 5;  // a pactl that takes longer than this has failed
 // played is missing from the file for a long while.
 const int kRecordLatency = 20;  // milliseconds
 
-// Under dbus-run-session: the bus's address for the test, then pipewire, and once its
-// socket is there the session manager and the PulseAudio server on top of it. When
-// pipewire ends before that, the session ends too, and Start sees it at once.
-const char kSessionScript[] =
-    "echo \"session bus: $DBUS_SESSION_BUS_ADDRESS\"\n"
+// pipewire, and once its socket is there the session manager and the PulseAudio server
+// on top of it. When pipewire ends before that, the script ends too, and Start sees it
+// at once.
+const char kServersScript[] =
     "pipewire &\n"
     "while [ ! -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do\n"
     "  kill -0 $! 2>/dev/null || exit 1\n"
@@ -34,12 +33,17 @@ const char kSessionScript[] =
     "pipewire-pulse &\n"
     "wait\n";
 
-const char kBusLine[] = "session bus: ";
+const char kBusSocket[] = "/bus";  // in the runtime folder, as a login session has it
 
 // Variables that point a PipeWire or PulseAudio client somewhere else than the runtime
 // folder, or a PulseAudio stream at another sink.
 const char* const kElsewhere[] = {"PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "PULSE_SERVER",
                                   "PULSE_RUNTIME_PATH", "PULSE_SINK", "PULSE_SOURCE"};
+
+bool IsSocket(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 }  // namespace
 
@@ -54,9 +58,10 @@ SoundServer::SoundServer() {
   std::ofstream(home + "/.config/pulse/client.conf") << "autospawn = no\n";
 
   ServerProcess::Options options;
-  options.argv = {"dbus-run-session", "--", "sh", "-c", kSessionScript};
-  options.env = ClientEnv();  // the servers use the folders their clients are given
-  session = std::make_unique<ServerProcess>(options);
+  options.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                  "--address=unix:path=" + runtime + kBusSocket};
+  options.env = ClientEnv();
+  bus = std::make_unique<ServerProcess>(options);
 }
 
 Environment SoundServer::ClientEnv() const {
@@ -65,7 +70,7 @@ Environment SoundServer::ClientEnv() const {
       {"XDG_CONFIG_HOME", home + "/.config"},
       {"XDG_STATE_HOME", home + "/.local/state"},  // wireplumber's stored volumes
       {"XDG_RUNTIME_DIR", runtime},
-      {"DBUS_SESSION_BUS_ADDRESS", bus},  // empty before Start: dbus-run-session sets it
+      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + kBusSocket},
   };
   for (const char* name : kElsewhere) env.emplace_back(name, "");
   return env;
@@ -89,20 +94,27 @@ bool SoundServer::Start(double seconds, std::string* error) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   auto left = [&] { return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(); };
   auto fail = [&](const std::string& what) {
-    *error = what + "\n--- the session's log:\n" + session->Log();
+    *error = what + "\n--- the session's log:\n" + Log();
     return false;
   };
+  auto wait = [] { std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds)); };
 
-  if (!session->WaitForLog(kBusLine, left())) return fail("no session bus");
-  const std::string log = session->Log();
-  const size_t start = log.find(kBusLine) + sizeof kBusLine - 1;
-  bus = log.substr(start, log.find('\n', start) - start);
+  // The servers find the bus at start-up, as they would in a desktop session.
+  while (!IsSocket(runtime + kBusSocket)) {
+    if (!bus->Running() || left() < 0) return fail("no session bus");
+    wait();
+  }
+  Stop();
+  ServerProcess::Options options;
+  options.argv = {"sh", "-c", kServersScript};
+  options.env = ClientEnv();  // the servers use the folders their clients are given
+  servers = std::make_unique<ServerProcess>(options);
 
   int status = -1;
   std::string output;
   while ((output = Pactl("info", &status), status != 0)) {
-    if (!session->Running() || left() < 0) return fail("pipewire-pulse takes no clients: " + output);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+    if (!servers->Running() || left() < 0) return fail("pipewire-pulse takes no clients: " + output);
+    wait();
   }
   output = Pactl(std::string("load-module module-null-sink sink_name=") + kSink, &status);
   if (status != 0) return fail("no null sink: " + output);
@@ -111,10 +123,20 @@ bool SoundServer::Start(double seconds, std::string* error) {
   // The default that the server reports is the one wireplumber chose: once it names the
   // sink, new streams go there.
   while (Pactl("get-default-sink") != std::string(kSink) + "\n") {
-    if (!session->Running() || left() < 0) return fail("wireplumber never took the null sink as the default");
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+    if (!servers->Running() || left() < 0) return fail("wireplumber never took the null sink as the default");
+    wait();
   }
   return true;
+}
+
+void SoundServer::Stop() {
+  if (!servers) return;
+  stoppedLog += servers->Log();
+  servers.reset();
+}
+
+std::string SoundServer::Log() const {
+  return bus->Log() + stoppedLog + (servers ? servers->Log() : std::string());
 }
 
 std::unique_ptr<ServerProcess> SoundServer::Record(const std::string& path) const {
