@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "Compositor.h"
 #include "GameProcess.h"
 #include "GameScreen.h"
+#include "ServerProcess.h"
 #include "XWindows.h"
 #include "app/GameWindow.h"
 
@@ -121,6 +123,125 @@ TEST(OnMutter, F11LeavesFullScreenForTheWindowAndComesBack) {
   EXPECT_EQ(again.x, fullScreen.x);
   EXPECT_EQ(again.y, fullScreen.y);
   ASSERT_TRUE(game->Running()) << game->Stderr();
+}
+
+const double kQuietSeconds = 5;     // an away player's game is measured over this long
+const double kStillSeconds = 1;     // between two pictures of a held stage
+const double kMoveSeconds = 2;      // for the stage or the title to show that it moves
+const double kSettleSeconds = 0.3;  // for a change of focus or a key to reach the game
+
+const char kFocused[] = "_NET_WM_STATE_FOCUSED";
+const char kHidden[] = "_NET_WM_STATE_HIDDEN";
+
+bool HasState(const WindowInfo& window, const std::string& state) {
+  const std::vector<std::string> states = WindowStates(window);
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// The game in its 1024 by 768 window on GNOME's compositor, which marks the window that
+// has the focus: the player is away while the game's window is minimised or lacks that
+// mark. The game is seen in its window's own picture.
+class MutterAway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mutter.WaitForX(kStartSeconds)) << "Mutter did not start\n" << mutter.Log();
+    GameProcess* started = nullptr;
+    const bool shown = StartGame(mutter.Game({"-window"}), &started, &screen);
+    game.reset(started);
+    ASSERT_TRUE(shown) << game->Stderr() << mutter.Log();
+    screen.MoveToCentre();
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] { return HasState(screen.window, kFocused); }))
+        << "the new game's window has the focus";
+  }
+
+  void StartStageOne() {
+    Xdo("key space");
+    Pause(kSettleSeconds);
+    ASSERT_FALSE(screen.InWindowPicture().ShowsLogo(picture())) << "stage 1 began";
+    ASSERT_TRUE(Moves(picture, kMoveSeconds)) << "stage 1 plays";
+  }
+
+  // Minimised as a pager minimises it; the game waits quietly until a pager brings it
+  // back with the focus.
+  void MinimiseQuietlyAndRestore() {
+    ASSERT_TRUE(MinimiseWindow(screen.window));
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] { return HasState(screen.window, kHidden); }))
+        << "Mutter minimised the game's window";
+    Pause(kSettleSeconds);
+    EXPECT_TRUE(WaitsQuietly(*game, kQuietSeconds)) << "minimised";
+    ASSERT_TRUE(ActivateWindow(screen.window));
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] {
+      return !HasState(screen.window, kHidden) && HasState(screen.window, kFocused);
+    })) << "Mutter restored the game's window";
+    Pause(kSettleSeconds);
+  }
+
+  // With the focus taken from the game's window by `taker`, the stage is held, still and
+  // quiet; the focus given back leaves it held, and P lets it go on.
+  void AwayUntilP(const std::string& taker) {
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] { return !HasState(screen.window, kFocused); }))
+        << taker << " took the focus";
+    Pause(kSettleSeconds);
+    EXPECT_TRUE(HeldStill(*game, picture, kQuietSeconds)) << "while " << taker << " has the focus";
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] {
+      return ActivateWindow(screen.window) && HasState(screen.window, kFocused);
+    })) << "the focus back from " << taker;
+    Pause(kSettleSeconds);
+    EXPECT_TRUE(HeldStill(*game, picture, kStillSeconds)) << "with the focus back from " << taker;
+    Xdo("key p");
+    EXPECT_TRUE(Moves(picture, kMoveSeconds)) << "P after " << taker << " had the focus";
+  }
+
+  Compositor mutter{Compositor::Mutter()};
+  std::unique_ptr<GameProcess> game;
+  GameScreen screen;
+  const PictureSource picture = [this] { return GrabWindow(screen.window.id); };
+};
+
+TEST_F(MutterAway, MinimisedAtTheTitleTheGameWaitsQuietlyAndGoesOnWhenRestored) {
+  MinimiseQuietlyAndRestore();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(screen.InWindowPicture().ShowsLogo(picture()));
+  EXPECT_TRUE(Moves(picture, kMoveSeconds)) << "the title goes on by itself";
+}
+
+TEST_F(MutterAway, MinimisedInAStageTheGameWaitsQuietlyAndStaysHeldUntilP) {
+  StartStageOne();
+  if (HasFatalFailure()) return;
+  MinimiseQuietlyAndRestore();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(HeldStill(*game, picture, kStillSeconds)) << "restored";
+  Xdo("key p");
+  EXPECT_TRUE(Moves(picture, kMoveSeconds)) << "P lets the stage go on";
+}
+
+// An X window on the second monitor, then a Wayland terminal, take the focus in turn.
+TEST_F(MutterAway, AnotherWindowWithTheFocusHoldsTheStageUntilP) {
+  StartStageOne();
+  if (HasFatalFailure()) return;
+  {
+    const std::vector<Monitor> monitors = Monitors();
+    const int gameX = screen.window.x + screen.window.width / 2;
+    const auto second = std::find_if(monitors.begin(), monitors.end(), [&](const Monitor& m) {
+      return gameX < m.x || gameX >= m.x + m.width;
+    });
+    ASSERT_NE(second, monitors.end()) << "a monitor beside the game's window\n"
+                                      << RunCommand("xrandr --listmonitors 2>&1");
+    const OwnWindow other("Elsewhere", second->x + 100, second->y + 100, 300, 200);
+    ASSERT_FALSE(other.Info().id.empty());
+    ASSERT_TRUE(Eventually(kScreenSeconds, [&] {
+      return ActivateWindow(other.Info()) && HasState(other.Info(), kFocused);
+    })) << "the X window took the focus";
+    AwayUntilP("an X window on the second monitor");
+    if (HasFatalFailure()) return;
+  }
+  ServerProcess::Options options;
+  options.argv = {"weston-terminal"};
+  options.env = {{"XDG_RUNTIME_DIR", mutter.RuntimeDir()}, {"WAYLAND_DISPLAY", mutter.WaylandDisplay()},
+                 {"DISPLAY", ""}};
+  ServerProcess terminal(options);
+  AwayUntilP("a Wayland terminal");
+  EXPECT_TRUE(terminal.Running()) << terminal.Log();
 }
 
 }  // namespace
