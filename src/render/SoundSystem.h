@@ -64,6 +64,7 @@ class CSoundSystem {
   // Pauses every playing channel where it is, or resumes them all. Holds across a loss
   // of the device, though what played then is gone.
   void SetHeld(bool held);
+  bool Held() const { return held; }
 
   // Observables for tests and benchmarks.
   bool IsOpen() const { return open; }            // Init succeeded
