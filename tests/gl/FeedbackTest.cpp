@@ -10,7 +10,7 @@
 // what was drawn, and what it reports when a draw holds more than quads or does not fit.
 namespace {
 
-const int kRoomyBuffer = 1 << 12;  // floats: a few quads' worth
+const int kRoomyBuffer = 1 << 12;  // floats: room for dozens of quads
 const int kTinyBuffer = 40;        // floats: less than one quad's two triangles
 
 // A square drawn as one quad from its top-left corner (world units).
