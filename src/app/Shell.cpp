@@ -159,6 +159,8 @@ bool TakeEventOfHeldStage(int key, bool released) {
 }
 
 void CheckPresence(int) {
+  // The loop's sound step stands still with the loop; the sound still follows its server.
+  if (loopStill && soundSystem) soundSystem->Update();
   playerAway = GetPlatform()->PlayerAway();
   if (playerAway && StageIsCurrent()) stageHeld = true;
   FollowStillness();
