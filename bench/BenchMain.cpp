@@ -31,9 +31,9 @@
 #include "app/FrameLoop.h"
 #include "app/GameWindow.h"
 #include "app/Startup.h"
-#include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
 #include "platform/Platform.h"
+#include "shared/ViewState.h"
 
 namespace {
 

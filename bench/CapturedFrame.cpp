@@ -4,7 +4,7 @@
 
 #include "Feedback.h"
 #include "PrimitiveSwitch.h"
-#include "app/ViewState.h"
+#include "shared/ViewState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "modes/GameMode.h"
 
 // The limit of a frame: the vertices one Draw of a mode submits, captured once in GL
 // feedback mode and given back to the GL with no matrix call, no state query and no

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameMode.h"
+#include "modes/GameMode.h"
 
 // A frame that is read back: draws `source`, then reads the view's rectangle (the
 // viewport, the field in full screen) out of the back buffer as RGBA, before the frame

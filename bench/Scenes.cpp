@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
+#include "shared/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameEntity.h"
 #include "world/Planet.h"

@@ -2,8 +2,8 @@
 
 #include <GL/freeglut.h>
 
-#include "app/GameMode.h"
 #include "app/Shell.h"
+#include "modes/GameMode.h"
 #include "platform/Platform.h"
 #include "render/SoundSystem.h"
 

@@ -7,11 +7,11 @@
 
 #include "app/Field.h"
 #include "app/FrameLoop.h"
-#include "app/GameMode.h"
 #include "app/GameWindow.h"
-#include "app/KeyCodes.h"
 #include "app/Shell.h"
-#include "app/ViewState.h"
+#include "modes/GameMode.h"
+#include "shared/KeyCodes.h"
+#include "shared/ViewState.h"
 
 namespace {
 

@@ -3,10 +3,8 @@
 #include <GL/freeglut.h>
 
 #include "app/FrameLoop.h"
-#include "app/GameMode.h"
 #include "app/GameWindow.h"
-#include "app/KeyCodes.h"
-#include "app/ViewState.h"
+#include "modes/GameMode.h"
 #include "modes/TethermoonMode.h"
 #include "platform/Platform.h"
 #include "render/DataFiles.h"
@@ -14,6 +12,8 @@
 #include "render/Primitives.h"
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
+#include "shared/KeyCodes.h"
+#include "shared/ViewState.h"
 
 namespace {
 

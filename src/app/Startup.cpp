@@ -8,15 +8,15 @@
 #include "app/GameWindow.h"
 #include "app/Input.h"
 #include "app/Shell.h"
-#include "app/ViewState.h"
 #include "modes/MenuMode.h"
 #include "platform/DataDirectory.h"
 #include "platform/Platform.h"
 #include "platform/X11Window.h"
+#include "render/DataFiles.h"
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
+#include "shared/ViewState.h"
 #include "world/GameWorld.h"
-#include "render/DataFiles.h"
 
 const char kHelpText[] =
     "OPTIONS:\n"

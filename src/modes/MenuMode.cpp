@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "app/KeyCodes.h"
-#include "app/ViewState.h"
 #include "modes/Overlay.h"
 #include "modes/TethermoonMode.h"
+#include "render/DataFiles.h"
 #include "render/Primitives.h"
 #include "render/TextureLoader.h"
+#include "shared/KeyCodes.h"
+#include "shared/ViewState.h"
 #include "world/GameWorld.h"
-#include "render/DataFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameMode.h"
+#include "modes/GameMode.h"
 
 // An axis-aligned rectangle in world units.
 struct MenuRect {

@@ -1,7 +1,7 @@
 #include "modes/Overlay.h"
 
-#include "app/ViewState.h"
 #include "render/Primitives.h"
+#include "shared/ViewState.h"
 #include "world/Random.h"
 
 namespace {

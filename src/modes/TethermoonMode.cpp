@@ -4,21 +4,21 @@
 #include <cassert>
 #include <cmath>
 
-#include "app/KeyCodes.h"
-#include "app/ViewState.h"
 #include "modes/MenuMode.h"
 #include "modes/Overlay.h"
+#include "render/DataFiles.h"
 #include "render/Primitives.h"
 #include "render/Sound.h"
 #include "render/SoundSystem.h"
 #include "render/TextureLoader.h"
+#include "shared/KeyCodes.h"
+#include "shared/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameWorld.h"
 #include "world/Planet.h"
 #include "world/Random.h"
 #include "world/Refugee.h"
 #include "world/WallGeometry.h"
-#include "render/DataFiles.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/GameMode.h"
+#include "modes/GameMode.h"
 #include "modes/Wall.h"
 
 class CAlien;

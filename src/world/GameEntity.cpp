@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/ViewState.h"
 #include "render/Primitives.h"
+#include "shared/ViewState.h"
 #include "world/GameWorld.h"
 #include "world/Random.h"
 

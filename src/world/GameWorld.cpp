@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/ViewState.h"
 #include "render/Primitives.h"
 #include "render/TextureLoader.h"
+#include "shared/ViewState.h"
 #include "world/GameEntity.h"
 #include "world/Random.h"
 

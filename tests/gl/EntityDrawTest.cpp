@@ -10,7 +10,7 @@
 
 #include "Feedback.h"
 #include "GlContext.h"
-#include "app/ViewState.h"
+#include "shared/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameWorld.h"
 #include "world/Planet.h"

@@ -6,9 +6,9 @@
 
 #include "GlContext.h"
 #include "app/FrameLoop.h"
-#include "app/GameMode.h"
-#include "app/ViewState.h"
+#include "modes/GameMode.h"
 #include "platform/Platform.h"
+#include "shared/ViewState.h"
 
 namespace {
 

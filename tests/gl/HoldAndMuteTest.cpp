@@ -10,10 +10,10 @@
 #include "ModeTestSupport.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
-#include "app/KeyCodes.h"
 #include "app/Shell.h"
 #include "modes/MenuMode.h"
 #include "platform/Platform.h"
+#include "shared/KeyCodes.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "XDisplay.h"
 #include "XWindows.h"
 #include "app/FrameLoop.h"
-#include "app/GameMode.h"
 #include "app/Input.h"
-#include "app/KeyCodes.h"
-#include "app/ViewState.h"
+#include "modes/GameMode.h"
 #include "platform/X11Window.h"
+#include "shared/KeyCodes.h"
+#include "shared/ViewState.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ModeTestSupport.h"
-#include "app/KeyCodes.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
+#include "shared/KeyCodes.h"
 
 namespace {
 

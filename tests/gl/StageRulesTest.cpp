@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ModeTestSupport.h"
-#include "app/KeyCodes.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
+#include "shared/KeyCodes.h"
 #include "world/Alien.h"
 #include "world/Planet.h"
 #include "world/Refugee.h"

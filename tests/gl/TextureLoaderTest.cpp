@@ -11,9 +11,9 @@
 
 #include "BmpWriter.h"
 #include "GlContext.h"
-#include "app/ViewState.h"
 #include "render/Primitives.h"
 #include "render/TextureLoader.h"
+#include "shared/ViewState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewState.h"
+#include "shared/ViewState.h"
 
 // A 1024 by 768 view with the pointer at its centre (where the stars stand still), no
 // trail drawn yet and no beam texture. Set field by field, so that a field added to

@@ -20,15 +20,15 @@
 #include "Feedback.h"
 #include "GlContext.h"
 #include "WavWriter.h"
-#include "app/ViewState.h"
 #include "modes/TethermoonMode.h"
+#include "render/DataFiles.h"
 #include "render/SoundSystem.h"
+#include "shared/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameEntity.h"
 #include "world/GameWorld.h"
 #include "world/Planet.h"
 #include "world/Refugee.h"
-#include "render/DataFiles.h"
 
 // Feedback of `draw` with the view widened by kViewMargin on every side, positions mapped
 // back to world units: geometry on the view's edges (the markers in the bottom-right

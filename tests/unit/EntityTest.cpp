@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CentredView.h"
-#include "app/ViewState.h"
+#include "shared/ViewState.h"
 #include "world/Alien.h"
 #include "world/GameEntity.h"
 #include "world/GameWorld.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CentredView.h"
-#include "app/ViewState.h"
+#include "shared/ViewState.h"
 #include "world/GameEntity.h"
 #include "world/GameWorld.h"
 #include "world/Random.h"

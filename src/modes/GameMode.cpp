@@ -1,8 +1,8 @@
-#include "app/GameMode.h"
+#include "modes/GameMode.h"
 
 #include <cstdlib>
 
-#include "app/KeyCodes.h"
+#include "shared/KeyCodes.h"
 #include "world/GameWorld.h"
 
 CGameMode::CGameMode(ViewState* view, CGameWorld* world, CSoundSystem* soundSystem)

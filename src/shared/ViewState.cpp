@@ -1,0 +1,3 @@
+#include "shared/ViewState.h"
+
+ViewState viewState = {};
