@@ -10,6 +10,7 @@
 #include "ModeTestSupport.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
+#include "app/Startup.h"
 #include "app/Shell.h"
 #include "modes/MenuMode.h"
 #include "platform/Platform.h"
@@ -242,11 +243,25 @@ TEST_F(Shell, TheFirstUpdateAfterGoingOnHasAnOrdinaryStep) {
 TEST_F(Shell, AHeldStageShowsTheKeptPictureWithoutDrawingOrRandomNumbers) {
   Displayed();
   stage->draws = 0;
+  // The redraws GLUT makes, counted on their way to the display callback.
+  static int redraws;
+  redraws = 0;
+  glutDisplayFunc([] {
+    ++redraws;
+    OnDisplay();
+  });
+  auto runGlut = [] {
+    for (int i = 0; i < 3; ++i) glutMainLoopEvent();
+  };
   Tap('p');
-  glutMainLoopEvent();  // the one redraw the hold asks for: the picture is kept
+  runGlut();
+  EXPECT_EQ(redraws, 1) << "the hold asks for one redraw, which keeps the picture";
   const int drawsToKeep = stage->draws;
   EXPECT_EQ(drawsToKeep, 1);
-  EXPECT_FALSE(glutLayerGet(GLUT_NORMAL_DAMAGED));
+  Tap('m');
+  runGlut();
+  EXPECT_EQ(redraws, 2) << "M while held asks for one more, for its mark";
+  RegisterViewCallbacks();
 
   const std::vector<unsigned char> first = Displayed();
   srand(77);
