@@ -204,13 +204,21 @@ void DrawShellMarks() {
   if (!stageHeld && !muted) return;
   SetColor(1.0f, 1.0f, 1.0f);
   if (stageHeld) {
-    DrawTexturedRect(labelTexture, (1.0f - kLabelWidth) * 0.5f, (viewState.aspect - kLabelHeight) * 0.5f,
-                     kLabelWidth, kLabelHeight);
+    const MenuRect label = HeldLabelRect(viewState.aspect);
+    DrawTexturedRect(labelTexture, label.x, label.y, label.w, label.h);
   }
   if (muted) {
-    DrawTexturedRect(markTexture, 1.0f - kMarkRightMargin - kMarkWidth, kMarkTop, kMarkWidth,
-                     kMarkHeight);
+    const MenuRect mark = MutedMarkRect();
+    DrawTexturedRect(markTexture, mark.x, mark.y, mark.w, mark.h);
   }
+}
+
+MenuRect HeldLabelRect(float aspect) {
+  return MenuRect{(1.0f - kLabelWidth) * 0.5f, (aspect - kLabelHeight) * 0.5f, kLabelWidth, kLabelHeight};
+}
+
+MenuRect MutedMarkRect() {
+  return MenuRect{1.0f - kMarkRightMargin - kMarkWidth, kMarkTop, kMarkWidth, kMarkHeight};
 }
 
 void LoadShellPictures() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modes/MenuMode.h"
+
 // What acts above the screens: the keys the shell takes before the current mode sees an
 // event (F11 switches full screen, P holds a stage, M mutes), the player's presence, and
 // play held still. While the player is present and presses none of these keys, every
@@ -11,7 +13,6 @@
 // player is away and goes on by itself when the player is back. While play holds still
 // the frame loop's idle step is not called and nothing asks for a redraw; a redraw the
 // window asks for shows the picture kept when play stopped.
-
 // The shell's step for one event, after the pointer has been refreshed and before the
 // current mode sees the event; `key` and `released` as CGameMode::HandleInput takes them,
 // (x, y) its pixel position. True when the event is the shell's alone: the mode must not
@@ -36,6 +37,10 @@ void DrawStillFrame();
 // What the shell draws over every picture: the held stage's label in the middle of the
 // view, and the mute mark at its top right while sounds are muted.
 void DrawShellMarks();
+// Where they lie on a view `aspect` units high (one unit across): the label centred on
+// it, the mark at its top right below the time bar.
+MenuRect HeldLabelRect(float aspect);
+MenuRect MutedMarkRect();
 
 // The label's and the mark's pictures (a texture without an image when a file does not load).
 void LoadShellPictures();

@@ -13,9 +13,6 @@
 
 namespace {
 
-const unsigned int kLowestStage = 1;
-const unsigned int kHighestStage = 100;  // the arrows stop here; a stage above it is kept
-
 // The start button: centred across the screen, its top edge at (aspect - 0.1) / 2.
 const float kButtonX = 0.35f;
 const float kButtonTopOffset = 0.1f;
@@ -24,11 +21,19 @@ const float kButtonHeight = 0.075f;
 // Away from the pointer each channel of the button flickers between this and 1.
 const float kButtonFlickerBase = 0.8f;
 
+// The corner picture, in world units.
+const float kCornerWidth = 0.2f;
+const float kCornerHeight = 0.05f;
+
+}  // namespace
+
+MenuRect CornerPictureRect(float aspect) {
+  return MenuRect{0.0f, aspect - kCornerHeight, kCornerWidth, kCornerHeight};
+}
+
 MenuRect StartButtonRect(float aspect) {
   return MenuRect{kButtonX, (aspect - kButtonTopOffset) * 0.5f, kButtonWidth, kButtonHeight};
 }
-
-}  // namespace
 
 bool RectContains(const MenuRect& rect, float px, float py) {
   return rect.x <= px && px < rect.x + rect.w && rect.y <= py && py < rect.y + rect.h;
@@ -55,8 +60,9 @@ void CMenuMode::Draw() {
   world->Draw();
 
   SetColor(1.0f, 1.0f, 1.0f);
-  DrawTexturedRect(logoTexture, 0.3f, 0.05f, 0.4f, 0.1f);
-  DrawTexturedRect(copyrightTexture, 0.0f, view->aspect - 0.05f, 0.2f, 0.05f);
+  DrawTexturedRect(logoTexture, kLogoRect.x, kLogoRect.y, kLogoRect.w, kLogoRect.h);
+  const MenuRect corner = CornerPictureRect(view->aspect);
+  DrawTexturedRect(copyrightTexture, corner.x, corner.y, corner.w, corner.h);
 
   startButton = StartButtonRect(view->aspect);
   if (RectContains(startButton, view->mouseX, view->mouseY)) {

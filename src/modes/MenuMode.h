@@ -14,6 +14,17 @@ struct MenuRect {
 // bottom edges do not. False when any value is not a number.
 bool RectContains(const MenuRect& rect, float px, float py);
 
+// The stages the arrows choose from.
+const unsigned int kLowestStage = 1;
+const unsigned int kHighestStage = 100;  // the arrows stop here; a stage above it is kept
+
+// Where the title screen's pictures lie on a view `aspect` units high (one unit across).
+const MenuRect kLogoRect = {0.3f, 0.05f, 0.4f, 0.1f};
+// Along the bottom edge from the left corner.
+MenuRect CornerPictureRect(float aspect);
+// Centred across the view, its top edge at (aspect - 0.1) / 2.
+MenuRect StartButtonRect(float aspect);
+
 // The title screen: logo, corner picture, flickering start button and a row of yellow
 // markers counting the chosen stage, over the drifting world. The arrow keys choose the
 // stage (kLowestStage to kHighestStage), space, Enter or a click on the button start

@@ -9,8 +9,6 @@ namespace {
 const float kCursorSize = 0.01f;          // world units: the glow's smallest half-size
 const float kCursorTrailHalfWidth = 0.01f;  // world units
 const float kCursorTrailFade = 0.0f;      // the trail's colour at its start: black
-const float kMarkerSpacing = 0.01f;       // world units between two markers' centres
-const float kMarkerSize = 0.01f;          // world units: half the side of a marker
 
 }  // namespace
 

@@ -18,8 +18,14 @@ struct ViewState;
 // the next frame's trail start. Leaves the colour black.
 void DrawCursor(ViewState* view, float r, float g, float b);
 
-// Draws marker n of the row along the bottom edge, in the current colour: n = 1 sits at
-// the bottom-right corner and each next one kMarkerSpacing further left.
+// The row of markers along the bottom edge, in world units.
+const float kMarkerSpacing = 0.01f;  // between two markers' centres
+const float kMarkerSize = 0.01f;     // half the side of a marker
+
+// Draws marker n of the row along the bottom edge, in the current colour: a glow of
+// half-side kMarkerSize whose centre lies kMarkerSize above the bottom edge, n = 1 at
+// the bottom-right corner (kMarkerSpacing from the right edge) and each next one
+// kMarkerSpacing further left.
 void DrawMarker(const ViewState* view, unsigned int n);
 
 // Sets a colour whose channels each flicker from `base` to 1: three random numbers,

@@ -52,8 +52,6 @@ const int kSoundPriority = 128;
 
 const float kBeamHalfWidth = 0.01f;   // a wall at full strength, the wall being dragged
 const float kDragFlickerBase = 0.6f;  // each channel of the dragged wall: this to 1
-const float kBarY = 0.01f;            // the time bar's centre line, below the top edge
-const float kBarHalfWidth = 0.01f;
 
 // Two entities touch when their centres are closer than the sum of their radii.
 bool Touch(const CGameEntity* a, const CGameEntity* b) {
@@ -311,8 +309,8 @@ void CTethermoonMode::Draw() {
 
   SetColor(0.5f, 1.0f, 0.0f);
   const float filled = timeBar / timeBarFull;
-  DrawGlow(filled, kBarY, kBarHalfWidth);
-  DrawTrail(0.0f, kBarY, filled, kBarY, kBarHalfWidth, 0.0f);
+  DrawGlow(filled, kTimeBarY, kTimeBarHalfWidth);
+  DrawTrail(0.0f, kTimeBarY, filled, kTimeBarY, kTimeBarHalfWidth, 0.0f);
 
   // One marker per refugee the stage began with: still needed, in play, or gone.
   const size_t inPlay = refugees.size();
@@ -329,7 +327,8 @@ void CTethermoonMode::Draw() {
 
   if (StageOver()) {
     SetColor(1.0f, 1.0f, 1.0f);
-    DrawTexturedRect(stageWon ? wonTexture : lostTexture, 0.25f, 0.2f, 0.5f, 0.25f);
+    DrawTexturedRect(stageWon ? wonTexture : lostTexture, kStageOverBannerRect.x, kStageOverBannerRect.y,
+                     kStageOverBannerRect.w, kStageOverBannerRect.h);
   }
 }
 

@@ -3,12 +3,20 @@
 #include <vector>
 
 #include "modes/GameMode.h"
+#include "modes/MenuMode.h"
 #include "modes/Wall.h"
 
 class CAlien;
 class CPlanet;
 class CRefugee;
 class CSound;
+
+// The time bar along the top edge, in world units: its centre line lies kTimeBarY below
+// the edge, and its glow reaches kTimeBarHalfWidth either side of it.
+const float kTimeBarY = 0.01f;
+const float kTimeBarHalfWidth = 0.01f;
+// Where the banner of a stage won or lost lies, from the stage's end until the next begins.
+const MenuRect kStageOverBannerRect = {0.25f, 0.2f, 0.5f, 0.25f};
 
 // The stage in play: a home planet, the stage's refugees and, over time, hunting aliens,
 // all entities of the shared world, plus the laser walls the player drags. Stage follows
