@@ -9,9 +9,9 @@
 
 #include "Compositor.h"
 #include "GameProcess.h"
-#include "GameScreen.h"
+#include "GameTest.h"
 #include "ServerProcess.h"
-#include "XWindows.h"
+#include "XDisplay.h"
 #include "app/GameWindow.h"
 
 namespace {
@@ -114,10 +114,10 @@ TEST(OnMutter, F11LeavesFullScreenForTheWindowAndComesBack) {
   const WindowInfo fullScreen = screen.window;
 
   screen.MoveToCentre();
-  Xdo("key F11");
+  TapKey("F11");
   EXPECT_TRUE(WaitForWindowSize("Tethermoon", kWindowWidth, kWindowHeight, kScreenSeconds)) << "the window after F11";
   GameScreen{FindWindows("Tethermoon").at(0)}.MoveToCentre();
-  Xdo("key F11");
+  TapKey("F11");
   ASSERT_TRUE(WaitForWindowSize("Tethermoon", fullScreen.width, fullScreen.height, kScreenSeconds)) << "full screen again after F11";
   const WindowInfo again = FindWindows("Tethermoon").at(0);
   EXPECT_EQ(again.x, fullScreen.x);
@@ -155,7 +155,7 @@ class MutterAway : public ::testing::Test {
   }
 
   void StartStageOne() {
-    Xdo("key space");
+    TapKey("space");
     Pause(kSettleSeconds);
     ASSERT_FALSE(screen.InWindowPicture().ShowsLogo(picture())) << "stage 1 began";
     ASSERT_TRUE(Moves(picture, kMoveSeconds)) << "stage 1 plays";
@@ -188,7 +188,7 @@ class MutterAway : public ::testing::Test {
     })) << "the focus back from " << taker;
     Pause(kSettleSeconds);
     EXPECT_TRUE(HeldStill(*game, picture, kStillSeconds)) << "with the focus back from " << taker;
-    Xdo("key p");
+    TapKey("p");
     EXPECT_TRUE(Moves(picture, kMoveSeconds)) << "P after " << taker << " had the focus";
   }
 
@@ -211,7 +211,7 @@ TEST_F(MutterAway, MinimisedInAStageTheGameWaitsQuietlyAndStaysHeldUntilP) {
   MinimiseQuietlyAndRestore();
   if (HasFatalFailure()) return;
   EXPECT_TRUE(HeldStill(*game, picture, kStillSeconds)) << "restored";
-  Xdo("key p");
+  TapKey("p");
   EXPECT_TRUE(Moves(picture, kMoveSeconds)) << "P lets the stage go on";
 }
 

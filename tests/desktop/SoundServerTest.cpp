@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DiskAudio.h"
-#include "GameScreen.h"
+#include "GameTest.h"
 #include "SoundServer.h"
 #include "render/DataFiles.h"
 
@@ -153,7 +153,7 @@ class PipeWire : public GameTest {
     std::vector<int16_t> samples;
     for (int attempt = 1;; ++attempt) {
       const size_t from = RecordedSamples(recording);
-      Xdo("key space");
+      TapKey("space");
       const bool heard = Eventually(kArrivalSeconds, [&] {
         samples = ReadRecording(recording);
         arrival = FirstSound(samples, from);
@@ -162,7 +162,7 @@ class PipeWire : public GameTest {
       });
       ASSERT_TRUE(heard) << "the alien's arrival is heard\n" << game->Stderr() << server.Log();
       if (SeenStageMarkers().gone == 0 || attempt == kAttempts) break;
-      Xdo("key Escape");  // the stage's sounds stop, and the title screen keeps stage 2
+      TapKey("Escape");  // the stage's sounds stop, and the title screen keeps stage 2
       Pause(kStageSoundsStop);
     }
     const int16_t loudest = *std::max_element(samples.begin() + arrival, samples.begin() + windowEnd,
@@ -181,7 +181,7 @@ TEST_F(PipeWire, StageTwosFirstAlienIsRecordedAtHalfTheLoudnessOfItsFile) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   ASSERT_NO_FATAL_FAILURE(StartRecording());
   ASSERT_NO_FATAL_FAILURE(StartTheGame());
-  Xdo("key Left");
+  TapKey("Left");
   Pause(0.2);
 
   const size_t titleEnd = RecordedSamples(recording);
@@ -196,20 +196,20 @@ TEST_F(PipeWire, MutedAtTheTitleAStageIsSilentAndUnmutedItsAlienIsHeard) {
   ASSERT_NO_FATAL_FAILURE(StartServer());
   ASSERT_NO_FATAL_FAILURE(StartRecording());
   ASSERT_NO_FATAL_FAILURE(StartTheGame());
-  Xdo("key m");
-  Xdo("key Left");
+  TapKey("m");
+  TapKey("Left");
   Pause(0.2);
 
   const size_t from = RecordedSamples(recording);
-  Xdo("key space");
+  TapKey("space");
   Pause(kMutedListenSeconds);
   EXPECT_GT(SeenStageMarkers().Total(), 0) << "the stage is in play";
   const std::vector<int16_t> muted = ReadRecording(recording);
   EXPECT_EQ(muted.size(), FirstSound(muted, from)) << "a muted stage is silent";
 
-  Xdo("key Escape");
+  TapKey("Escape");
   Pause(kStageSoundsStop);
-  Xdo("key m");
+  TapKey("m");
   double peak = 0.0;
   ASSERT_NO_FATAL_FAILURE(HearFirstAlien(&peak));
   EXPECT_NEAR(peak, AlienAtHalfVolume(), kPeakToleranceDb) << "unmuted, the alien is heard at half volume";
@@ -232,7 +232,7 @@ TEST_F(PipeWire, ServerRestartedAtTheTitleHasTheGamesStreamBackAndItsSoundsHeard
                  std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count()));
 
   ASSERT_NO_FATAL_FAILURE(StartRecording());
-  Xdo("key Left");
+  TapKey("Left");
   Pause(0.2);
   double peak = 0.0;
   ASSERT_NO_FATAL_FAILURE(HearFirstAlien(&peak));

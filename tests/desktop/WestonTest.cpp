@@ -4,20 +4,17 @@
 #include <sstream>
 #include <string>
 
+#include "ChildProcess.h"
 #include "Compositor.h"
 #include "GameProcess.h"
-#include "GameScreen.h"
-#include "XWindows.h"
+#include "GameTest.h"
+#include "XDisplay.h"
 
 namespace {
 
 const double kStartSeconds = 20;   // for Weston and its Xwayland
 const double kScreenSeconds = 5;   // for a change of screen to show
 const double kExitSeconds = 5;     // for the game to end after its last Escape
-// World units: the middle of START GAME on the 4:3 field, whose button spans x 0.35 to
-// 0.65 and y 0.325 to 0.4.
-const float kStartButtonX = 0.5f;
-const float kStartButtonY = 0.3625f;
 
 // A picture file read as an image; empty when it cannot be read.
 Image ReadPicture(const std::string& path) {
@@ -101,17 +98,17 @@ TEST_F(OnWeston, XwaylandOutlivesTheDefaultStartAStageAndEscape) {
   auto onTitle = [&] { return inPicture.ShowsLogo(GrabWindow(screen.window.id)); };
   ASSERT_TRUE(Eventually(kScreenSeconds, onTitle));
 
-  screen.MoveTo(kStartButtonX, kStartButtonY);
-  ASSERT_TRUE(Xdo("click 1"));
+  screen.MoveToMiddleOf(screen.StartButton());
+  ASSERT_TRUE(ClickButton(1));
   EXPECT_TRUE(Eventually(kScreenSeconds, [&] { return !onTitle(); })) << "a click on START GAME starts a stage";
   ExpectXwaylandRunning("a stage began");
 
   // Keys go to the window under the pointer, where the click left it: headless Weston
   // gives no window the focus, and takes back any focus a client sets itself, after
   // which keys reach no window.
-  ASSERT_TRUE(Xdo("key Escape"));
+  ASSERT_TRUE(TapKey("Escape"));
   EXPECT_TRUE(Eventually(kScreenSeconds, onTitle)) << "Escape in a stage leads back to the title screen";
-  ASSERT_TRUE(Xdo("key Escape"));
+  ASSERT_TRUE(TapKey("Escape"));
   ASSERT_TRUE(game->WaitForExit(kExitSeconds)) << "Escape on the title screen ends the game";
   EXPECT_EQ(game->ExitStatus(), 0) << game->Stderr();
   ExpectXwaylandRunning("Escape ended the game");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "GameScreen.h"
+#include "GameTest.h"
 #include "ServerProcess.h"
-#include "XWindows.h"
+#include "XDisplay.h"
 #include "app/Startup.h"
 
 // The game on a real Xorg server, as a player's desktop runs one: the dummy video driver
@@ -49,8 +49,8 @@ std::string CurrentMode() {
 
 // The game's windows under either title.
 std::vector<WindowInfo> GameWindows() {
-  std::vector<WindowInfo> windows = TopLevelWindows(kGameTitle);
-  for (const WindowInfo& w : TopLevelWindows(kGameModeTitle)) windows.push_back(w);
+  std::vector<WindowInfo> windows = FindWindows(kGameTitle);
+  for (const WindowInfo& w : FindWindows(kGameModeTitle)) windows.push_back(w);
   return windows;
 }
 
@@ -125,8 +125,8 @@ class XorgDesktop : public ::testing::Test {
       windows = GameWindows();
       return windows.size() == 1 && Covers(windows[0], 0, 0, kScreenWidth, kScreenHeight);
     })) << "the game's windows: " << Describe(windows) << "\n" << game->Stderr();
-    EXPECT_TRUE(TopLevelWindows(kGameModeTitle).empty()) << "the window of GLUT's game mode covers the screen";
-    EXPECT_EQ(TopLevelWindows(kGameTitle).size(), 1u);
+    EXPECT_TRUE(FindWindows(kGameModeTitle).empty()) << "the window of GLUT's game mode covers the screen";
+    EXPECT_EQ(FindWindows(kGameTitle).size(), 1u);
     screen.window = windows[0];
     screen.fullScreen = true;
   }
@@ -176,9 +176,8 @@ TEST_F(XorgDesktop, DefaultStartShowsTheFieldBetweenBlackBarsAndTakesNoInput) {
 TEST_F(XorgDesktop, ClickOnStartGameBeginsStage1AndTheCursorStaysInTheField) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ASSERT_EQ(Unseen("title", [&](const Image& image) { return screen.ShowsLogo(image); }), "");
-  // The button spans x 0.35 to 0.65 and y 0.325 to 0.4 of the 4:3 field.
-  screen.MoveTo(0.5f, 0.3625f);
-  ASSERT_TRUE(Xdo("click 1"));
+  screen.MoveToMiddleOf(screen.StartButton());
+  ASSERT_TRUE(ClickButton(1));
   EXPECT_EQ(Unseen("stage1", [&](const Image& image) {
     return !screen.ShowsLogo(image) && screen.StageMarkers(image).Total() == 1;
   }), "") << "stage 1, with its one refugee's marker";
@@ -201,10 +200,10 @@ TEST_F(XorgDesktop, F11SwitchesToA1024By768WindowAndBack) {
   // With no window manager the focus follows the pointer: the keys go to the window only
   // with the focus set on it.
   ASSERT_TRUE(FocusWindow(screen.window));
-  ASSERT_TRUE(Xdo("key F11"));
+  ASSERT_TRUE(TapKey("F11"));
   std::vector<WindowInfo> windows;
   ASSERT_TRUE(Eventually(kSettleSeconds, [&] {
-    windows = TopLevelWindows(kGameTitle);
+    windows = FindWindows(kGameTitle);
     return windows.size() == 1 && Covers(windows[0], 0, 0, kWindowedWidth, kWindowedHeight);
   })) << Describe(windows);
   const GameScreen windowed{windows[0]};
@@ -213,9 +212,9 @@ TEST_F(XorgDesktop, F11SwitchesToA1024By768WindowAndBack) {
   EXPECT_EQ(CurrentMode(), modeBefore);
 
   ASSERT_TRUE(FocusWindow(windows[0]));
-  ASSERT_TRUE(Xdo("key F11"));
+  ASSERT_TRUE(TapKey("F11"));
   ASSERT_TRUE(Eventually(kSettleSeconds, [&] {
-    windows = TopLevelWindows(kGameTitle);
+    windows = FindWindows(kGameTitle);
     return windows.size() == 1 && Covers(windows[0], 0, 0, kScreenWidth, kScreenHeight);
   })) << Describe(windows);
   EXPECT_EQ(Unseen("full-screen-again", [&](const Image& image) { return TitleInFieldBetweenBlackBars(image); }), "");
@@ -249,7 +248,7 @@ TEST_F(XorgDesktop, HoweverTheGameEndsTheDesktopIsLeftAsItWas) {
     EXPECT_EQ(Unseen("title", [&](const Image& image) { return screen.ShowsLogo(image); }), "");
     switch (c.ending) {
       case Ending::kEscape:
-        ASSERT_TRUE(Xdo("key Escape"));
+        ASSERT_TRUE(TapKey("Escape"));
         break;
       case Ending::kWindowManagerClose:
         ASSERT_TRUE(SendWindowManagerClose(screen.window));

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "GameScreen.h"
-#include "XWindows.h"
+#include "GameTest.h"
+#include "XDisplay.h"
+#include "app/Shell.h"
 
 namespace {
 
@@ -14,22 +15,12 @@ const double kScreenSeconds = 3;  // for a change of screen to show
 const double kExitSeconds = 5;    // for the game to end after Escape at the title
 const double kKeySettle = 0.3;    // seconds for a key's effect to reach the picture
 
-// The mute mark's place: the top right of the field, just below the time bar.
-const float kMarkX = 0.91f;
-const float kMarkY = 0.025f;
-const float kMarkWidth = 0.08f;
-const float kMarkHeight = 0.02f;
-
-// The held stage's label, PAUSED over P OR CLICK TO GO ON, centred on the field.
-const float kLabelX = 0.3f;
-const float kLabelWidth = 0.4f;
-const float kLabelHeight = 0.1f;
-
 // The label's cyan letters and their halo; a stage-1 refugee lights a tenth as many.
 bool LabelCyan(int r, int g, int b) { return g >= 80 && b >= 80 && r + 40 < b && r + 40 < g; }
 
+// The held stage's label, PAUSED over P OR CLICK TO GO ON, where the shell draws it.
 int LabelPixels(const GameScreen& screen, const Image& image) {
-  return screen.Count(image, kLabelX, (screen.Aspect() - kLabelHeight) / 2, kLabelWidth, kLabelHeight, LabelCyan);
+  return screen.Count(image, HeldLabelRect(screen.Aspect()), LabelCyan);
 }
 
 // The mark's orange letters, from their yellow-orange core to their deep orange halo:
@@ -43,14 +34,14 @@ using Hold = GameTest;
 // title with Escape, and the game ended from the title.
 TEST_F(Hold, PHoldsTheStageStillAndQuietUntilPAndEscapeLeavesItForTheTitle) {
   StartCentred(QuietGame());
-  Xdo("key space");
+  TapKey("space");
   Pause(kKeySettle);
   ASSERT_FALSE(screen.ShowsLogo(GrabScreen())) << "stage 1 began";
   ASSERT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "stage 1 plays";
-  const int kLabelShown = screen.Area(kLabelWidth, kLabelHeight) / 40;
+  const int kLabelShown = screen.Area(HeldLabelRect(screen.Aspect())) / 40;
   EXPECT_LT(LabelPixels(screen, GrabScreen()), kLabelShown) << "no label in play";
 
-  Xdo("key p");
+  TapKey("p");
   Pause(kKeySettle);
   const Image held = GrabScreen();
   EXPECT_GT(LabelPixels(screen, held), kLabelShown) << "the held stage's label";
@@ -59,17 +50,17 @@ TEST_F(Hold, PHoldsTheStageStillAndQuietUntilPAndEscapeLeavesItForTheTitle) {
   EXPECT_TRUE(HeldStill(*game, GrabScreen, kQuietSeconds)) << "held by P";
   EXPECT_TRUE(GrabScreen().rgb == held.rgb) << "the pointer's motion moved the held picture";
 
-  Xdo("key p");
+  TapKey("p");
   EXPECT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "P again lets the stage go on";
 
-  Xdo("key p");
+  TapKey("p");
   Pause(kKeySettle);
-  Xdo("key Escape");
+  TapKey("Escape");
   EXPECT_TRUE(Eventually(kScreenSeconds, [&] { return screen.ShowsLogo(GrabScreen()); }))
       << "Escape in the held stage leaves for the title";
   EXPECT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "the title after a held stage";
 
-  Xdo("key Escape");
+  TapKey("Escape");
   ASSERT_TRUE(game->WaitForExit(kExitSeconds)) << "Escape at the title";
   EXPECT_EQ(game->ExitStatus(), 0) << game->Stderr();
 }
@@ -79,7 +70,7 @@ TEST_F(Hold, PHoldsTheStageStillAndQuietUntilPAndEscapeLeavesItForTheTitle) {
 // click begins draws no wall.
 TEST_F(Hold, AnotherWindowWithTheFocusHoldsTheStageUntilAClick) {
   StartCentred(QuietGame());
-  Xdo("key space");
+  TapKey("space");
   Pause(kKeySettle);
   ASSERT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "stage 1 plays";
 
@@ -97,12 +88,12 @@ TEST_F(Hold, AnotherWindowWithTheFocusHoldsTheStageUntilAClick) {
 
   auto wallPixels = [&] { return screen.Count(GrabScreen(), 0.3f, 0.59f, 0.4f, 0.02f, White); };
   screen.MoveTo(0.2f, 0.6f);
-  Xdo("mousedown 1");
+  PressButton(1);
   for (int step = 1; step <= 6; ++step) {
     screen.MoveTo(0.2f + 0.1f * step, 0.6f);
     Pause(0.05);
   }
-  Xdo("mouseup 1");
+  ReleaseButton(1);
   screen.MoveToCentre();
   EXPECT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "a left click lets the stage go on";
   EXPECT_LT(wallPixels(), 150) << "the click that let the stage go on began a wall";
@@ -112,35 +103,35 @@ TEST_F(Hold, AnotherWindowWithTheFocusHoldsTheStageUntilAClick) {
 // again takes the mark away. A held M, its key repeating, switches once.
 TEST_F(Hold, MShowsTheMutedMarkInEveryScreenUntilMAgain) {
   StartCentred(QuietGame());
-  const int kShown = screen.Area(kMarkWidth, kMarkHeight) / 20;  // the letters light more
-  const int kAbsent = screen.Area(kMarkWidth, kMarkHeight) / 100;
-  auto markPixels = [&] {
-    return screen.Count(GrabScreen(), kMarkX, kMarkY, kMarkWidth, kMarkHeight, MarkOrange);
-  };
+  // The mute mark at the top right of the field, just below the time bar.
+  const MenuRect mark = MutedMarkRect();
+  const int kShown = screen.Area(mark) / 20;  // the letters light more
+  const int kAbsent = screen.Area(mark) / 100;
+  auto markPixels = [&] { return screen.Count(GrabScreen(), mark, MarkOrange); };
 
   EXPECT_LT(markPixels(), kAbsent) << "no mark before M";
   const double kHeld = 1.5;    // seconds: past the server's repeat delay
   const int kHeldSamples = 5;  // pictures read while M is held
-  Xdo("keydown m");
+  PressKey("m");
   for (int sample = 0; sample < kHeldSamples; ++sample) {
     Pause(kHeld / kHeldSamples);
     EXPECT_GT(markPixels(), kShown) << "while M is held, picture " << sample + 1;
   }
-  Xdo("keyup m");
+  ReleaseKey("m");
   Pause(kKeySettle);
   EXPECT_GT(markPixels(), kShown) << "after a held M";
-  Xdo("key m");
+  TapKey("m");
   Pause(kKeySettle);
   EXPECT_LT(markPixels(), kAbsent) << "M again on the title";
 
-  Xdo("key space");
+  TapKey("space");
   Pause(kKeySettle);
   ASSERT_FALSE(screen.ShowsLogo(GrabScreen())) << "stage 1 began";
   EXPECT_LT(markPixels(), kAbsent) << "no mark in the stage before M";
-  Xdo("key m");
+  TapKey("m");
   Pause(kKeySettle);
   EXPECT_GT(markPixels(), kShown) << "M in the stage";
-  Xdo("key m");
+  TapKey("m");
   Pause(kKeySettle);
   EXPECT_LT(markPixels(), kAbsent) << "M again in the stage";
 }

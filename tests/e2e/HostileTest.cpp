@@ -9,11 +9,14 @@
 
 #include "BmpWriter.h"
 #include "DiskAudio.h"
+#include "ChildProcess.h"
 #include "GameProcess.h"
-#include "GameScreen.h"
+#include "GameTest.h"
+#include "ProcessLoad.h"
 #include "WavWriter.h"
-#include "XWindows.h"
+#include "XDisplay.h"
 #include "app/Startup.h"
+#include "modes/MenuMode.h"
 #include "render/DataFiles.h"
 
 namespace {
@@ -34,6 +37,7 @@ const long kPeakMemoryKib = 300 * 1024;
 // game, not the measure of a slow start (that is printed).
 const double kHungStartSeconds = 60;
 
+const double kKeyStepSeconds = 0.1;  // from one key tap to the next
 const int kPlanetPixels = 150;  // a planet ring lights far more; two stars together far fewer
 const int kRingPixels = 12;     // a refugee's or an alien's ring; a star lights fewer
 
@@ -41,19 +45,19 @@ class Hostile : public GameTest {
  protected:
   bool OnTitle() { return screen.ShowsLogo(GrabScreen()); }
   // The share of the world rectangle, less two pixels round its edges, that matches.
-  double Share(const Image& image, float x, float y, float w, float h, bool (*predicate)(int, int, int)) {
+  double Share(const Image& image, const MenuRect& rect, bool (*predicate)(int, int, int)) {
     const float edge = 2.0f / screen.window.width;
-    const int area = screen.Area(w - 2 * edge, h - 2 * edge);
-    return static_cast<double>(screen.Count(image, x + edge, y + edge, w - 2 * edge, h - 2 * edge, predicate)) / area;
+    const MenuRect inner{rect.x + edge, rect.y + edge, rect.w - 2 * edge, rect.h - 2 * edge};
+    return static_cast<double>(screen.Count(image, inner, predicate)) / screen.Area(inner);
   }
   // Escape back to the title screen from a stage, then Escape again ends the game.
   void LeaveAndQuit(const std::function<bool()>& onTitle) {
     screen.MoveTo(0.5f, 0.15f);
     Pause(0.2);
-    Xdo("key Escape");
+    TapKey("Escape");
     ASSERT_TRUE(Eventually(5, onTitle)) << "back on the title screen";
     Pause(0.3);
-    Xdo("key Escape");
+    TapKey("Escape");
     ASSERT_TRUE(game->WaitForExit(10));
     EXPECT_EQ(game->ExitStatus(), 0);
   }
@@ -76,24 +80,25 @@ TEST_F(Hostile, WithoutAnyDataFolderPicturesArePlainRectanglesAndTheStagesPlaySi
 
   Image title = GrabScreen();
   const float aspect = screen.Aspect();
-  EXPECT_GT(Share(title, 0.3f, 0.05f, 0.4f, 0.1f, White), 0.95) << "the logo's place";
-  EXPECT_GT(Share(title, 0.0f, aspect - 0.05f, 0.2f, 0.05f, White), 0.95) << "the corner picture's place";
-  EXPECT_GT(Share(title, 0.35f, (aspect - 0.1f) / 2, 0.3f, 0.075f, NearWhite), 0.95) << "the button's place";
+  EXPECT_GT(Share(title, kLogoRect, White), 0.95) << "the logo's place";
+  EXPECT_GT(Share(title, CornerPictureRect(aspect), White), 0.95) << "the corner picture's place";
+  EXPECT_GT(Share(title, screen.StartButton(), NearWhite), 0.95) << "the button's place";
 
   // Stage 2: its alien arrives in the first frame, which with the sounds is heard.
-  Xdo("key --delay 100 Left space");
-  ASSERT_TRUE(Eventually(5, [&] { return Share(GrabScreen(), 0.3f, 0.05f, 0.4f, 0.1f, White) < 0.5; }))
+  TapKeys({"Left", "space"}, kKeyStepSeconds);
+  ASSERT_TRUE(Eventually(5, [&] { return Share(GrabScreen(), kLogoRect, White) < 0.5; }))
       << "the stage has begun";
   Pause(1.5);
   Image stage = GrabScreen();
   // Without the glow picture every ring is a chain of plain quads: the refugees stay
   // cyan, the time bar green.
-  EXPECT_GE(screen.Shapes(stage, 0, 0.02f, 1, aspect - 0.04f, Refugee, kRingPixels), 1) << "the refugees";
-  EXPECT_GT(screen.Count(stage, 0.6f, 0.0f, 0.35f, 0.02f, TimeBar), 500) << "the bright end of the time bar";
+  EXPECT_GE(screen.Shapes(stage, screen.BetweenBars(), Refugee, kRingPixels), 1) << "the refugees";
+  EXPECT_GT(screen.Count(stage, GameScreen::TimeBarBand(0.6f, 0.95f), TimeBar), 500)
+      << "the bright end of the time bar";
   EXPECT_TRUE(game->Running());
   EXPECT_GT(AudioBytes(audio), 0) << "the mixer runs";
   EXPECT_EQ(Loudness(audio), 0.0) << "and plays nothing";
-  LeaveAndQuit([&] { return Share(GrabScreen(), 0.3f, 0.05f, 0.4f, 0.1f, White) > 0.95; });
+  LeaveAndQuit([&] { return Share(GrabScreen(), kLogoRect, White) > 0.95; });
   EXPECT_EQ(game->Stdout(), "");
 }
 
@@ -115,13 +120,14 @@ TEST_F(Hostile, SoundsWhoseHeadersLieStartTheStageAtOnceWithoutTheirMemory) {
   ASSERT_TRUE(OnTitle());
 
   // Stage 1 from the title screen: timed from the key to the first frame that shows it.
+  // The screen is read again at once after each look, so that the time is the first
+  // frame's to within one read.
   const auto pressed = std::chrono::steady_clock::now();
-  Xdo("key space");
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() - pressed < std::chrono::duration<double>(kHungStartSeconds)) {
+  TapKey("space");
+  const bool shown = Eventually(kHungStartSeconds, [&] {
     const Image image = GrabScreen();
-    shown = screen.Count(image, 0.0f, 0.0f, 1.0f, 0.02f, TimeBar) > 500 && !screen.ShowsLogo(image);
-  }
+    return screen.Count(image, GameScreen::TimeBarBand(), TimeBar) > 500 && !screen.ShowsLogo(image);
+  }, 0);
   const double startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
   ASSERT_TRUE(shown) << "stage 1 within " << kHungStartSeconds << " s";
   std::cout << "stage start with four hostile sounds: " << startMs << " ms from the key to the frame on screen\n";
@@ -144,12 +150,12 @@ TEST_F(Hostile, WithoutAnAudioDeviceTheStagesPlaySilently) {
   options.env = {{"SDL_AUDIODRIVER", "no-such-driver"}};
   Start(options);
   ASSERT_TRUE(OnTitle());
-  Xdo("key --delay 100 Left space");
+  TapKeys({"Left", "space"}, kKeyStepSeconds);
   ASSERT_TRUE(Eventually(5, [&] { return !OnTitle(); }));
   // The alien of stage 2 arrives in the first frame: the rules run without sound.
   EXPECT_TRUE(Eventually(5, [&] {
     Image image = GrabScreen();
-    return screen.Shapes(image, 0, 0.02f, 1, screen.Aspect() - 0.04f, Alien, kRingPixels) >= 1 &&
+    return screen.Shapes(image, screen.BetweenBars(), Alien, kRingPixels) >= 1 &&
            screen.Shapes(image, 0, 0, 1, screen.Aspect(), Planet, kPlanetPixels) == 1;
   })) << "an alien and the planet";
   Pause(2.0);
@@ -192,14 +198,14 @@ TEST_F(Hostile, ResizedWhilePlayingItRunsOnAndEveryEntityComesBackInside) {
     screen.window = first;
     screen.MoveTo(0.5f, 0.15f);
     Pause(0.2);
-    Xdo("key space");
+    TapKey("space");
     ASSERT_TRUE(Eventually(5, [&] { return !OnTitle(); }));
     ASSERT_TRUE(Eventually(5, everyEntityInside)) << "the count sees the stage as it begins";
 
     // The pointer in the corner: inside every size but the smallest, off the rings' way.
     screen.MoveTo(0.02f, 0.03f);
     for (const auto& [width, height, seconds] : kSizes) {
-      ASSERT_TRUE(Xdo("windowsize " + screen.window.id + " " + std::to_string(width) + " " + std::to_string(height)));
+      ASSERT_TRUE(ResizeWindow(screen.window, width, height));
       Pause(seconds);
       ASSERT_TRUE(game->Running()) << width << "x" << height << "\n" << game->Stderr();
     }
@@ -216,9 +222,9 @@ TEST_F(Hostile, ResizedWhilePlayingItRunsOnAndEveryEntityComesBackInside) {
     // Back to the title screen, and from the stage it offers back to stage 1.
     screen.MoveTo(0.5f, 0.15f);
     Pause(0.2);
-    Xdo("key Escape");
+    TapKey("Escape");
     ASSERT_TRUE(Eventually(5, [&] { return OnTitle(); }));
-    Xdo("key --delay 100 Right Right Right");
+    TapKeys({"Right", "Right", "Right"}, kKeyStepSeconds);
   }
   FAIL() << "stage 1 was won during the resizes every time";
 }
@@ -228,7 +234,7 @@ TEST_F(Hostile, UnrecognisedOptionShowsTheWarningBoxAndTheGameWaitsForIt) {
   GameProcess game(QuietGame({"-window", "-bogus"}));
   WindowInfo box;
   ASSERT_TRUE(Eventually(15, [&] {
-    for (const WindowInfo& w : TopLevelWindows(kGameTitle)) {
+    for (const WindowInfo& w : FindWindows(kGameTitle)) {
       if (w.width < 1024 && w.height < 768) {
         box = w;
         return true;
@@ -238,22 +244,22 @@ TEST_F(Hostile, UnrecognisedOptionShowsTheWarningBoxAndTheGameWaitsForIt) {
   })) << "a box captioned with the game's title, smaller than the game's window\n" << game.Stderr();
   Pause(1.5);
   EXPECT_TRUE(game.Running());
-  for (const WindowInfo& w : TopLevelWindows(kGameTitle)) EXPECT_LT(w.width, 1024) << "no game window before the box is acknowledged";
+  for (const WindowInfo& w : FindWindows(kGameTitle)) EXPECT_LT(w.width, 1024) << "no game window before the box is acknowledged";
 
   MovePointer(box.x + box.width / 2, box.y + box.height / 2);
   Pause(0.2);
-  Xdo("key Return");
+  TapKey("Return");
   WindowInfo window;
   ASSERT_TRUE(WaitForWindow(kGameTitle, 1000, 15, &window)) << "the game starts once the box is acknowledged";
   EXPECT_EQ(window.width, 1024);
-  for (const WindowInfo& w : TopLevelWindows(kGameTitle)) EXPECT_GE(w.width, 1024) << "the box is gone";
+  for (const WindowInfo& w : FindWindows(kGameTitle)) EXPECT_GE(w.width, 1024) << "the box is gone";
   EXPECT_EQ(game.Stdout(), kHelpText);
 
   GameScreen screen{window};
   screen.MoveTo(0.5f, 0.15f);
   Pause(0.5);
   EXPECT_TRUE(screen.ShowsLogo(GrabScreen()));
-  Xdo("key Escape");
+  TapKey("Escape");
   ASSERT_TRUE(game.WaitForExit(10));
   EXPECT_EQ(game.ExitStatus(), 0);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BmpWriter.h"
-#include "GameScreen.h"
+#include "GameTest.h"
 #include "render/DataFiles.h"
 
 namespace {
@@ -86,8 +86,8 @@ void ExpectOwnLogoFromAnyFolder(const std::string& binary) {
     std::unique_ptr<GameProcess> game(started);
     screen.MoveTo(0.5f, 0.2f);
     Pause(0.3);
-    EXPECT_TRUE(screen.ShowsLogo(Screenshot())) << binary << " started in " << folder;
-    Xdo("key Escape");
+    EXPECT_TRUE(screen.ShowsLogo(GrabScreen())) << binary << " started in " << folder;
+    TapKey("Escape");
     ASSERT_TRUE(game->WaitForExit(10));
     EXPECT_EQ(game->ExitStatus(), 0);
   }

@@ -3,41 +3,46 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "GameScreen.h"
+#include "GameTest.h"
+#include "XDisplay.h"
 
 namespace {
+
+const double kTapGap = 0.08;  // seconds from one arrow tap to the next
 
 class Menu : public GameTest {
  protected:
   // The pointer at the centre: it has the keyboard, and the stars stand still.
   void SetUp() override { StartCentred(QuietGame()); }
-  int MarkersAfter(const std::string& keys) {
-    if (!keys.empty()) Xdo("key --delay 80 " + keys);
+  int MarkersAfter(const std::vector<std::string>& keys) {
+    TapKeys(keys, kTapGap);
     Pause(0.4);
-    return screen.MenuMarkers(Screenshot());
+    return screen.MenuMarkers(GrabScreen());
   }
 };
 
 TEST_F(Menu, TitleScreenShowsLogoButtonCornerPictureAndOneMarker) {
-  Image image = Screenshot();
+  Image image = GrabScreen();
   EXPECT_TRUE(screen.ShowsLogo(image));
-  const float aspect = screen.Aspect();
   auto bright = [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; };
-  const int button = screen.Count(image, 0.35f, (aspect - 0.1f) / 2, 0.3f, 0.075f, bright);
-  EXPECT_GT(button, screen.Area(0.3f, 0.075f) / 40) << "the START GAME button";
-  EXPECT_LT(button, screen.Area(0.3f, 0.075f) / 2);
-  const int corner = screen.Count(image, 0.0f, aspect - 0.05f, 0.2f, 0.05f,
-                                  [](int r, int g, int b) { return r + g + b > 450; });
-  EXPECT_GT(corner, screen.Area(0.2f, 0.05f) / 40) << "the credit line in the corner";
+  const MenuRect button = screen.StartButton();
+  const int buttonLit = screen.Count(image, button, bright);
+  EXPECT_GT(buttonLit, screen.Area(button) / 40) << "the START GAME button";
+  EXPECT_LT(buttonLit, screen.Area(button) / 2);
+  const MenuRect corner = CornerPictureRect(screen.Aspect());
+  const int cornerLit = screen.Count(image, corner, [](int r, int g, int b) { return r + g + b > 450; });
+  EXPECT_GT(cornerLit, screen.Area(corner) / 40) << "the credit line in the corner";
   EXPECT_EQ(screen.MenuMarkers(image), 1);
 }
 
 TEST_F(Menu, LeftAndDownAddMarkersRightAndUpTakeThemAway) {
-  EXPECT_EQ(MarkersAfter("Left Left"), 3);
-  EXPECT_EQ(MarkersAfter("Down"), 4);
-  EXPECT_EQ(MarkersAfter("Right"), 3);
-  EXPECT_EQ(MarkersAfter("Up Up Up Up"), 1) << "never below stage 1";
+  EXPECT_EQ(MarkersAfter({"Left", "Left"}), 3);
+  EXPECT_EQ(MarkersAfter({"Down"}), 4);
+  EXPECT_EQ(MarkersAfter({"Right"}), 3);
+  EXPECT_EQ(MarkersAfter({"Up", "Up", "Up", "Up"}), 1) << "never below stage 1";
 }
 
 // The stars drift away from the side the pointer is on, and stand still while it is at
@@ -47,9 +52,9 @@ TEST_F(Menu, StarsDriftAgainstThePointerAndStandStillWhenItIsCentred) {
   const float aspect = screen.Aspect();
   const float bandTop = aspect * 0.6f, bandHeight = aspect * 0.25f;
   auto changedOverASecond = [&] {
-    const Image before = Screenshot();
+    const Image before = GrabScreen();
     Pause(1.0);
-    const Image after = Screenshot();
+    const Image after = GrabScreen();
     int changed = 0;
     for (int y = screen.PixelY(bandTop); y < screen.PixelY(bandTop + bandHeight); ++y)
       for (int x = screen.PixelX(0.05f); x < screen.PixelX(0.95f); ++x) {
@@ -69,10 +74,10 @@ TEST_F(Menu, StarsDriftAgainstThePointerAndStandStillWhenItIsCentred) {
 }
 
 TEST_F(Menu, PressingEscapeDoesNothingReleasingItQuits) {
-  Xdo("keydown Escape");
+  PressKey("Escape");
   Pause(1.0);
   EXPECT_TRUE(game->Running());
-  Xdo("keyup Escape");
+  ReleaseKey("Escape");
   ASSERT_TRUE(game->WaitForExit(10));
   EXPECT_EQ(game->ExitStatus(), 0);
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "GameScreen.h"
-#include "XWindows.h"
+#include "GameTest.h"
+#include "XDisplay.h"
 #include "app/Field.h"
 #include "app/GameWindow.h"
 #include "app/Startup.h"
@@ -17,7 +17,7 @@ namespace {
 void QuitWithEscape(const WindowInfo& window) {
   GameScreen{window}.MoveTo(0.5f, 0.2f);
   Pause(0.2);
-  Xdo("key Escape");
+  TapKey("Escape");
 }
 
 TEST(Shell, WindowedOpensA1024By768WindowAndEscapeEndsIt) {
@@ -84,9 +84,9 @@ TEST(Shell, F11SwitchesOncePerPressBetweenFullScreenAndTheWindow) {
   const double kHeld = 1.5;  // seconds: past the server's repeat delay
   const double kSettleSeconds = 5;
   for (int press = 0; press < 2; ++press) {
-    Xdo("keydown F11");
+    PressKey("F11");
     Pause(kHeld);
-    Xdo("keyup F11");
+    ReleaseKey("F11");
     const bool windowed = press == 0;
     EXPECT_TRUE(windowed ? WaitForWindowSize(kGameTitle, kWindowWidth, kWindowHeight, kSettleSeconds)
                          : WaitForWindowSize(kGameTitle, screenWidth, screenHeight, kSettleSeconds))
@@ -127,14 +127,14 @@ TEST(Shell, HelpFromATerminalPrintsAndShowsNoBox) {
 TEST(Shell, KilledWhileItsBoxIsUpLeavesNoBox) {
   GameProcess game(QuietGame({"-window", "-bogus"}));
   ASSERT_TRUE(Eventually(15, [&] {
-    for (const WindowInfo& w : TopLevelWindows(kGameTitle))
+    for (const WindowInfo& w : FindWindows(kGameTitle))
       if (w.width < 1024 && w.height < 768) return true;
     return false;
   })) << "no box\n" << game.Stderr();
   game.Signal(SIGTERM);
   ASSERT_TRUE(game.WaitForExit(5));
   EXPECT_EQ(game.TermSignal(), SIGTERM);
-  EXPECT_TRUE(Eventually(5, [] { return TopLevelWindows(kGameTitle).empty(); })) << "the box outlived the game";
+  EXPECT_TRUE(Eventually(5, [] { return FindWindows(kGameTitle).empty(); })) << "the box outlived the game";
 }
 
 TEST(Shell, InterruptEndsTheGame) {

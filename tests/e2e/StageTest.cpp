@@ -4,7 +4,8 @@
 #include <string>
 
 #include "DiskAudio.h"
-#include "GameScreen.h"
+#include "GameTest.h"
+#include "XDisplay.h"
 
 namespace {
 
@@ -21,18 +22,18 @@ TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
   // stage is then won before it is seen (its marker blue), and is started again.
   Image image;
   for (int attempt = 1;; ++attempt) {
-    Xdo("key space");
+    TapKey("space");
     Pause(0.3);
-    image = Screenshot();
+    image = GrabScreen();
     if (screen.StageMarkers(image).gone == 0 || attempt == 3) break;
-    Xdo("key Escape");
-    ASSERT_TRUE(Eventually(3, [&] { return screen.ShowsLogo(Screenshot()); }));
+    TapKey("Escape");
+    ASSERT_TRUE(Eventually(3, [&] { return screen.ShowsLogo(GrabScreen()); }));
   }
   EXPECT_FALSE(screen.ShowsLogo(image)) << "the title screen is gone";
   // The planet starts at (0.5, 0.3) and moves at most 0.2 units a second.
   EXPECT_GT(screen.Count(image, 0.4f, 0.2f, 0.2f, 0.2f, Planet), 50) << "the yellow planet";
   EXPECT_GT(screen.Count(image, 0, 0, 1, screen.Aspect(), Refugee), 10) << "a cyan refugee";
-  EXPECT_GT(screen.Count(image, 0.0f, 0.0f, 1.0f, 0.02f, TimeBar), 500) << "the full time bar";
+  EXPECT_GT(screen.Count(image, GameScreen::TimeBarBand(), TimeBar), 500) << "the full time bar";
   const GameScreen::Markers markers = SeenStageMarkers();
   EXPECT_EQ(markers.needed, 1) << "the one refugee still needed";
   EXPECT_EQ(markers.Total(), 1);
@@ -40,20 +41,20 @@ TEST_F(Stage, SpaceStartsStageOneWithPlanetRefugeeTimeBarAndMarker) {
 
 TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
   StartCentred(QuietGame());
-  Xdo("key space");
+  TapKey("space");
   Pause(0.3);
   auto wallPixels = [&] {
-    return screen.Count(Screenshot(), 0.3f, 0.59f, 0.4f, 0.02f, White);
+    return screen.Count(GrabScreen(), 0.3f, 0.59f, 0.4f, 0.02f, White);
   };
   EXPECT_LT(wallPixels(), 150);
   screen.MoveTo(0.2f, 0.6f);
   Pause(0.1);
-  Xdo("mousedown 1");
+  PressButton(1);
   for (int step = 1; step <= 6; ++step) {
     screen.MoveTo(0.2f + 0.1f * step, 0.6f);
     Pause(0.05);
   }
-  Xdo("mouseup 1");
+  ReleaseButton(1);
   screen.MoveToCentre();
   Pause(0.3);
   EXPECT_GT(wallPixels(), 400) << "the wall";
@@ -63,13 +64,13 @@ TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
 
 TEST_F(Stage, EscapeGoesBackToTheTitleScreen) {
   StartCentred(QuietGame());
-  Xdo("key space");
+  TapKey("space");
   Pause(0.5);
-  ASSERT_FALSE(screen.ShowsLogo(Screenshot()));
-  Xdo("key Escape");
+  ASSERT_FALSE(screen.ShowsLogo(GrabScreen()));
+  TapKey("Escape");
   Pause(0.5);
   EXPECT_TRUE(game->Running());
-  Image image = Screenshot();
+  Image image = GrabScreen();
   EXPECT_TRUE(screen.ShowsLogo(image));
   EXPECT_EQ(screen.MenuMarkers(image), 1) << "the stage that was played";
 }
@@ -81,9 +82,9 @@ TEST_F(Stage, StageTwoBringsAnAlienThatIsHeard) {
   Start(options);
   ASSERT_TRUE(Eventually(5, [&] { return AudioBytes(output) > 44100; })) << "the mixer runs";
   EXPECT_EQ(Loudness(output), 0.0) << "the title screen is silent";
-  Xdo("key Left");
+  TapKey("Left");
   Pause(0.2);
-  Xdo("key space");
+  TapKey("space");
   Pause(1.5);
   EXPECT_GT(Loudness(output), 0.0) << "the alien's arrival";
 }

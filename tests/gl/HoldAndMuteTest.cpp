@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "app/Startup.h"
@@ -289,9 +289,13 @@ TEST_F(Shell, TheMuteMarkShowsAtTheTopRightWhileMuted) {
     const int width = static_cast<int>(viewState.width);
     const int height = static_cast<int>(viewState.height);
     int lit = 0;
-    // The mark's rectangle: x 0.91 to 0.99, y 0.025 to 0.045 of the view's width, from the top.
-    for (int y = static_cast<int>(0.03f * width); y < static_cast<int>(0.04f * width); ++y) {
-      for (int x = static_cast<int>(0.92f * width); x < static_cast<int>(0.98f * width); ++x) {
+    // Inside the mark's rectangle, clear of its edges.
+    const MenuRect mark = MutedMarkRect();
+    const float insetX = mark.w / 8, insetY = mark.h / 4;
+    for (int y = static_cast<int>((mark.y + insetY) * width); y < static_cast<int>((mark.y + mark.h - insetY) * width);
+         ++y) {
+      for (int x = static_cast<int>((mark.x + insetX) * width); x < static_cast<int>((mark.x + mark.w - insetX) * width);
+           ++x) {
         const size_t at = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
         if (pixels[at] > 64 || pixels[at + 1] > 64 || pixels[at + 2] > 64) ++lit;
       }

@@ -9,7 +9,6 @@
 
 #include "GlContext.h"
 #include "XDisplay.h"
-#include "XWindows.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "modes/GameMode.h"
@@ -225,9 +224,9 @@ TEST_F(InputRouting, AHeldKeyRepeatsAsPressesAndIsReleasedOnce) {
   ASSERT_TRUE(MovePointer(200, 200));
   pump(0.3);
   mode->events.clear();
-  ASSERT_TRUE(Xdo("keydown x"));
+  ASSERT_TRUE(PressKey("x"));
   pump(1.0);
-  ASSERT_TRUE(Xdo("keyup x"));
+  ASSERT_TRUE(ReleaseKey("x"));
   pump(0.5);
   int presses = 0, releases = 0;
   for (const Seen& e : mode->events) {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
 #include "modes/MenuMode.h"
+#include "modes/Overlay.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void ExpectPicture(const FeedbackQuad& quad, float x, float y, float w, float h)
     EXPECT_NEAR(quad.v[i].t, corners[i][3], 1e-6f) << "vertex " << i;
   }
 }
+void ExpectPicture(const FeedbackQuad& quad, const MenuRect& rect) { ExpectPicture(quad, rect.x, rect.y, rect.w, rect.h); }
 
 // The quads of one menu frame, with no star in view: logo, corner picture, button,
 // cursor glow, two of trail, then the markers.
@@ -65,11 +67,11 @@ TEST_F(MenuDraw, DrawsTheWorldThenPicturesButtonCursorTrailAndMarkers) {
   const FeedbackQuad* q = &frame.quads[1];  // after the one star in view
   ExpectGlow(frame.quads[0], 0.1f, 0.4f, 0.005f);
 
-  ExpectPicture(q[kLogo], 0.3f, 0.05f, 0.4f, 0.1f);
+  ExpectPicture(q[kLogo], kLogoRect);
   ExpectColour(q[kLogo], 1, 1, 1);
-  ExpectPicture(q[kCorner], 0.0f, viewState.aspect - 0.05f, 0.2f, 0.05f);
+  ExpectPicture(q[kCorner], CornerPictureRect(viewState.aspect));
   ExpectColour(q[kCorner], 1, 1, 1);
-  ExpectPicture(q[kButton], 0.35f, (viewState.aspect - 0.1f) * 0.5f, 0.3f, 0.075f);
+  ExpectPicture(q[kButton], StartButtonRect(viewState.aspect));
   // Drawn blue first, then green, then red.
   const float swing = 1.0f - 0.8f;
   ExpectColour(q[kButton], 0.8f + swing * u[2], 0.8f + swing * u[1], 0.8f + swing * u[0]);
@@ -88,7 +90,7 @@ TEST_F(MenuDraw, DrawsTheWorldThenPicturesButtonCursorTrailAndMarkers) {
   EXPECT_EQ(viewState.trailX, 0.8f);
   EXPECT_EQ(viewState.trailY, 0.6f);
 
-  ExpectGlow(q[kFirstMarker], 0.99f, viewState.aspect - 0.01f, 0.01f);
+  ExpectGlow(q[kFirstMarker], 1.0f - kMarkerSpacing, viewState.aspect - kMarkerSize, kMarkerSize);
   ExpectColour(q[kFirstMarker], 1, 1, 0);
 
   // Four random numbers a frame away from the button, and the beam texture bound again.
@@ -100,9 +102,11 @@ TEST_F(MenuDraw, DrawsTheWorldThenPicturesButtonCursorTrailAndMarkers) {
   glDeleteTextures(1, &beam);
 }
 
+// The pointer's place as a share of the button's width and height from its top-left
+// corner: 0 and 1 lie on its edges.
 struct PointerCase {
   const char* name;
-  float x, y;
+  float acrossButton, downButton;
   bool white;
 };
 
@@ -113,8 +117,9 @@ class MenuButtonColour : public MenuDraw, public ::testing::WithParamInterface<P
 TEST_P(MenuButtonColour, IsWhiteUnderThePointerAndFlickersNearWhiteElsewhere) {
   const PointerCase& c = GetParam();
   CMenuMode menu(&viewState, world, nullptr, 1);
-  viewState.mouseX = c.x;
-  viewState.mouseY = c.y;
+  const MenuRect button = StartButtonRect(viewState.aspect);
+  viewState.mouseX = button.x + c.acrossButton * button.w;
+  viewState.mouseY = button.y + c.downButton * button.h;
   std::vector<FeedbackVertex> colours;
   for (int frame = 0; frame < 20; ++frame) {
     srand(100 + frame);
@@ -148,28 +153,32 @@ TEST_P(MenuButtonColour, IsWhiteUnderThePointerAndFlickersNearWhiteElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pointers, MenuButtonColour,
-    ::testing::Values(PointerCase{"Middle", 0.5f, 0.36f, true},
-                      PointerCase{"LeftEdge", 0.35f, 0.36f, true},
-                      PointerCase{"TopEdge", 0.5f, 0.325f, true},
-                      PointerCase{"RightEdge", 0.65f, 0.36f, false},
-                      PointerCase{"BottomEdge", 0.5f, 0.4f, false},
-                      PointerCase{"Elsewhere", 0.2f, 0.6f, false}),
+    ::testing::Values(PointerCase{"Middle", 0.5f, 0.5f, true},
+                      PointerCase{"LeftEdge", 0.0f, 0.5f, true},
+                      PointerCase{"TopEdge", 0.5f, 0.0f, true},
+                      PointerCase{"RightEdge", 1.0f, 0.5f, false},
+                      PointerCase{"BottomEdge", 0.5f, 1.0f, false},
+                      PointerCase{"Elsewhere", -0.5f, 3.5f, false}),
     [](const ::testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuDraw, ButtonFollowsTheShapeOfTheWindow) {
   CMenuMode menu(&viewState, world, nullptr, 1);
+  const MenuRect before = menu.startButton;
   EnsureGlWindow(800, 800);
   BeginTestFrame();
-  viewState.mouseX = 0.5f;
-  viewState.mouseY = 0.47f;  // on the button only once it has moved down
+  const MenuRect square = StartButtonRect(1.0f);
+  // On the button only once it has moved down.
+  viewState.mouseX = square.x + square.w * 0.5f;
+  viewState.mouseY = square.y + square.h * 0.5f;
+  ASSERT_FALSE(RectContains(before, viewState.mouseX, viewState.mouseY));
   FeedbackCapture capture = Frame(menu);
   ASSERT_EQ(capture.quads.size(), kFirstMarker + 1);
-  ExpectPicture(capture.quads[kButton], 0.35f, 0.45f, 0.3f, 0.075f);
+  ExpectPicture(capture.quads[kButton], square);
   ExpectColour(capture.quads[kButton], 1, 1, 1);
-  EXPECT_FLOAT_EQ(menu.startButton.y, 0.45f);
-  EXPECT_FLOAT_EQ(menu.startButton.h, 0.075f);
-  ExpectPicture(capture.quads[kCorner], 0.0f, 0.95f, 0.2f, 0.05f);
-  ExpectGlow(capture.quads[kFirstMarker], 0.99f, 0.99f, 0.01f);
+  EXPECT_FLOAT_EQ(menu.startButton.y, square.y);
+  EXPECT_FLOAT_EQ(menu.startButton.h, square.h);
+  ExpectPicture(capture.quads[kCorner], CornerPictureRect(1.0f));
+  ExpectGlow(capture.quads[kFirstMarker], 1.0f - kMarkerSpacing, 1.0f - kMarkerSize, kMarkerSize);
 }
 
 class MenuMarkers : public MenuDraw, public ::testing::WithParamInterface<unsigned int> {};
@@ -182,7 +191,7 @@ TEST_P(MenuMarkers, OneYellowMarkerPerStageLeftwardsFromTheBottomRightCorner) {
   for (unsigned int i = 1; i <= stage; ++i) {
     SCOPED_TRACE("marker " + std::to_string(i));
     const FeedbackQuad& marker = capture.quads[kFirstMarker + i - 1];
-    ExpectGlow(marker, 1.0f - 0.01f * i, viewState.aspect - 0.01f, 0.01f);
+    ExpectGlow(marker, 1.0f - kMarkerSpacing * i, viewState.aspect - kMarkerSize, kMarkerSize);
     ExpectColour(marker, 1, 1, 0);
   }
 }
@@ -215,52 +224,58 @@ Pixel ReadPixel(float x, float y) {
   return Pixel{rgba[0], rgba[1], rgba[2]};
 }
 
+// Which edges of a picture's rectangle are probed.
+struct Edges {
+  bool left, right, top, bottom;
+};
+
+struct Probe {
+  std::string where;
+  float x, y;
+  Pixel colour;
+};
+
+// Probes of the picture `name` over `rect` in `colour`: its middle and three pixels in
+// from each edge of `inside`, and black three pixels out from each edge of `outside`.
+void AddProbes(std::vector<Probe>* probes, const std::string& name, const MenuRect& rect, Pixel colour,
+               Edges inside, Edges outside) {
+  const float px = 3.0f / viewState.width;  // three pixels, in world units
+  const float midX = rect.x + rect.w * 0.5f, midY = rect.y + rect.h * 0.5f;
+  const float right = rect.x + rect.w, bottom = rect.y + rect.h;
+  const Pixel black{0, 0, 0};
+  probes->push_back({name + " middle", midX, midY, colour});
+  if (inside.left) probes->push_back({name + " left", rect.x + px, midY, colour});
+  if (inside.right) probes->push_back({name + " right", right - px, midY, colour});
+  if (inside.top) probes->push_back({name + " top", midX, rect.y + px, colour});
+  if (inside.bottom) probes->push_back({name + " bottom", midX, bottom - px, colour});
+  if (outside.left) probes->push_back({"left of " + name, rect.x - px, midY, black});
+  if (outside.right) probes->push_back({"right of " + name, right + px, midY, black});
+  if (outside.top) probes->push_back({"above " + name, midX, rect.y - px, black});
+  if (outside.bottom) probes->push_back({"below " + name, midX, bottom + px, black});
+}
+
 TEST_F(MenuDraw, PicturesFillTheirRectanglesAndNothingBeyond) {
   CMenuMode menu(&viewState, world, nullptr, 1);
   FillTexture(menu.logoTexture, 255, 0, 0);
   FillTexture(menu.copyrightTexture, 0, 255, 0);
   FillTexture(menu.startTexture, 0, 0, 255);
-  viewState.mouseX = 0.36f;  // on the button, so that it is white, far from the probes
-  viewState.mouseY = 0.33f;
+  const MenuRect button = StartButtonRect(viewState.aspect);
+  // On the button's top-left corner, so that it is white, far from the probes.
+  viewState.mouseX = button.x + 0.01f;
+  viewState.mouseY = button.y + 0.005f;
   viewState.trailX = viewState.mouseX;
   viewState.trailY = viewState.mouseY;
   BeginTestFrame();
   menu.Draw();
   glFinish();
 
-  const float a = viewState.aspect;
-  const float in = 3.0f / 1024, out = 3.0f / 1024;  // three pixels either side of an edge
-  struct Probe {
-    const char* where;
-    float x, y;
-    Pixel colour;
-  };
-  const Pixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0};
-  const float by = (a - 0.1f) * 0.5f;
-  const Probe probes[] = {
-      {"logo middle", 0.5f, 0.1f, red},
-      {"logo left", 0.3f + in, 0.1f, red},
-      {"logo right", 0.7f - in, 0.1f, red},
-      {"logo top", 0.5f, 0.05f + in, red},
-      {"logo bottom", 0.5f, 0.15f - in, red},
-      {"left of logo", 0.3f - out, 0.1f, black},
-      {"right of logo", 0.7f + out, 0.1f, black},
-      {"above logo", 0.5f, 0.05f - out, black},
-      {"below logo", 0.5f, 0.15f + out, black},
-      {"corner middle", 0.1f, a - 0.025f, green},
-      {"corner left", in, a - 0.025f, green},
-      {"corner right", 0.2f - in, a - 0.025f, green},
-      {"corner top", 0.1f, a - 0.05f + in, green},
-      {"right of corner", 0.2f + out, a - 0.025f, black},
-      {"above corner", 0.1f, a - 0.05f - out, black},
-      {"button middle", 0.5f, by + 0.0375f, blue},
-      {"button right", 0.65f - in, by + 0.0375f, blue},
-      {"button top", 0.5f, by + in, blue},
-      {"button bottom", 0.5f, by + 0.075f - in, blue},
-      {"right of button", 0.65f + out, by + 0.0375f, black},
-      {"above button", 0.5f, by - out, black},
-      {"below button", 0.5f, by + 0.075f + out, black},
-  };
+  // The corner picture's left and bottom edges are the view's, and the button's left
+  // edge lies by the cursor.
+  std::vector<Probe> probes;
+  AddProbes(&probes, "logo", kLogoRect, Pixel{255, 0, 0}, {true, true, true, true}, {true, true, true, true});
+  AddProbes(&probes, "corner", CornerPictureRect(viewState.aspect), Pixel{0, 255, 0}, {true, true, true, false},
+            {false, true, true, false});
+  AddProbes(&probes, "button", button, Pixel{0, 0, 255}, {false, true, true, true}, {false, true, true, true});
   for (const Probe& p : probes) {
     const Pixel got = ReadPixel(p.x, p.y);
     EXPECT_EQ(got.r, p.colour.r) << p.where;

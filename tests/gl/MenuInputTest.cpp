@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
 #include "shared/KeyCodes.h"
@@ -12,12 +12,16 @@
 
 namespace {
 
-// Menus are made with the window's aspect, 0.75: the button spans x 0.35 to 0.65 and
-// y 0.325 to 0.4.
-const float kInsideX = 0.5f;
-const float kInsideY = 0.36f;
-const float kOutsideX = 0.9f;
-const float kOutsideY = 0.6f;
+// The pointer in the middle of a menu's start button, or off it: a button's height
+// below its bottom edge.
+void PointOnButton(const CMenuMode& menu) {
+  viewState.mouseX = menu.startButton.x + menu.startButton.w * 0.5f;
+  viewState.mouseY = menu.startButton.y + menu.startButton.h * 0.5f;
+}
+void PointOffButton(const CMenuMode& menu) {
+  viewState.mouseX = menu.startButton.x + menu.startButton.w * 0.5f;
+  viewState.mouseY = menu.startButton.y + menu.startButton.h * 2.0f;
+}
 
 struct InputCase {
   const char* name;
@@ -36,8 +40,11 @@ class MenuInput : public ModeTest, public ::testing::WithParamInterface<InputCas
 TEST_P(MenuInput, ChangesStageOrStartsAsTheTableSays) {
   const InputCase& c = GetParam();
   CMenuMode menu(&viewState, world, nullptr, c.stage);
-  viewState.mouseX = c.pointerOnButton ? kInsideX : kOutsideX;
-  viewState.mouseY = c.pointerOnButton ? kInsideY : kOutsideY;
+  if (c.pointerOnButton) {
+    PointOnButton(menu);
+  } else {
+    PointOffButton(menu);
+  }
   menu.HandleInput(c.key, 17, 23, c.released);
   EXPECT_EQ(menu.stageNumber, c.stageAfter);
   EXPECT_EQ(menu.startRequested, c.startAfter);
@@ -118,29 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Menu : public ModeTest {};
 
-TEST_F(Menu, ButtonSitsJustAboveTheMiddleOfTheView) {
+// A click can come before the first frame: the button is where the title's layout puts it
+// for the view from the menu's start.
+TEST_F(Menu, ButtonIsInPlaceBeforeTheFirstDraw) {
   CMenuMode menu(&viewState, world, nullptr, 1);
-  EXPECT_FLOAT_EQ(menu.startButton.x, 0.35f);
-  EXPECT_FLOAT_EQ(menu.startButton.y, (viewState.aspect - 0.1f) * 0.5f);
-  EXPECT_FLOAT_EQ(menu.startButton.w, 0.3f);
-  EXPECT_FLOAT_EQ(menu.startButton.h, 0.075f);
+  const MenuRect laidOut = StartButtonRect(viewState.aspect);
+  EXPECT_FLOAT_EQ(menu.startButton.x, laidOut.x);
+  EXPECT_FLOAT_EQ(menu.startButton.y, laidOut.y);
+  EXPECT_FLOAT_EQ(menu.startButton.w, laidOut.w);
+  EXPECT_FLOAT_EQ(menu.startButton.h, laidOut.h);
   EXPECT_FALSE(menu.startRequested);
 }
 
 TEST_F(Menu, OnlyTheReleaseCountsForAClick) {
   CMenuMode pressOutside(&viewState, world, nullptr, 1);
-  viewState.mouseX = kOutsideX;
-  viewState.mouseY = kOutsideY;
+  PointOffButton(pressOutside);
   pressOutside.HandleInput(KEY_MOUSE_LEFT, 0, 0, false);
-  viewState.mouseX = kInsideX;
-  viewState.mouseY = kInsideY;
+  PointOnButton(pressOutside);
   pressOutside.HandleInput(KEY_MOUSE_LEFT, 0, 0, true);
   EXPECT_TRUE(pressOutside.startRequested);
 
   CMenuMode pressInside(&viewState, world, nullptr, 1);
+  PointOnButton(pressInside);
   pressInside.HandleInput(KEY_MOUSE_LEFT, 0, 0, false);
-  viewState.mouseX = kOutsideX;
-  viewState.mouseY = kOutsideY;
+  PointOffButton(pressInside);
   pressInside.HandleInput(KEY_MOUSE_LEFT, 0, 0, true);
   EXPECT_FALSE(pressInside.startRequested);
 }
@@ -150,9 +158,9 @@ TEST_F(Menu, EveryPressOfAnArrowSteps) {
   for (int i = 0; i < 5; ++i) menu.HandleInput(KEY_LEFT, 0, 0, false);
   EXPECT_EQ(menu.stageNumber, 6u);
   for (int i = 0; i < 200; ++i) menu.HandleInput(KEY_DOWN, 0, 0, false);
-  EXPECT_EQ(menu.stageNumber, 100u);
+  EXPECT_EQ(menu.stageNumber, kHighestStage);
   for (int i = 0; i < 200; ++i) menu.HandleInput(KEY_UP, 0, 0, false);
-  EXPECT_EQ(menu.stageNumber, 1u);
+  EXPECT_EQ(menu.stageNumber, kLowestStage);
 }
 
 // Both run in a child process: an exit in the wrong place must not end the test program
@@ -188,7 +196,8 @@ TEST_F(Menu, StartOpensTheChosenStageOnce) {
   menu.HandleInput(KEY_LEFT, 0, 0, false);
   menu.HandleInput(KEY_SPACE, 0, 0, true);
   menu.HandleInput(KEY_ENTER, 0, 0, true);
-  menu.HandleInput(KEY_MOUSE_LEFT, 0, 0, true);  // the pointer is on the button
+  PointOnButton(menu);
+  menu.HandleInput(KEY_MOUSE_LEFT, 0, 0, true);
 
   std::unique_ptr<CGameMode> next(menu.Update(0.016f));
   auto* stage = dynamic_cast<CTethermoonMode*>(next.get());

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
+#include "modes/Overlay.h"
 #include "modes/TethermoonMode.h"
 
 namespace {
@@ -95,20 +96,20 @@ TEST_F(StageDraw, DrawsWorldCursorWallsDragTimeBarAndMarkersInOrder) {
     ExpectColour(q[7 + i], 0.6f + swing * u[3], 0.6f + swing * u[2], 0.6f + swing * u[1]);
   }
 
-  ExpectGlow(q[10], 0.75f, 0.01f, 0.01f);
+  ExpectGlow(q[10], 0.75f, kTimeBarY, kTimeBarHalfWidth);
   ExpectColour(q[10], 0.5f, 1, 0);
   const FeedbackQuad& barBody = q[11];
   EXPECT_NEAR((barBody.v[0].x + barBody.v[1].x) * 0.5f, 0.75f, kMarginTolerance);
   EXPECT_NEAR((barBody.v[2].x + barBody.v[3].x) * 0.5f, 0.0f, kMarginTolerance);
-  EXPECT_NEAR(BoundsOf(&barBody, 1).CentreY(), 0.01f, kMarginTolerance);
+  EXPECT_NEAR(BoundsOf(&barBody, 1).CentreY(), kTimeBarY, kMarginTolerance);
   for (int i : {0, 1}) {
     EXPECT_EQ(barBody.v[i].r, 0.5f);
     EXPECT_EQ(barBody.v[i].g, 1.0f);
   }
   for (int i : {2, 3}) EXPECT_EQ(barBody.v[i].r + barBody.v[i].g + barBody.v[i].b, 0.0f);
 
-  ExpectGlow(q[13], 0.99f, viewState.aspect - 0.01f, 0.01f);
-  ExpectGlow(q[14], 0.98f, viewState.aspect - 0.01f, 0.01f);
+  ExpectGlow(q[13], 1.0f - kMarkerSpacing, viewState.aspect - kMarkerSize, kMarkerSize);
+  ExpectGlow(q[14], 1.0f - 2.0f * kMarkerSpacing, viewState.aspect - kMarkerSize, kMarkerSize);
   EXPECT_EQ(fifth, u[4]);  // four random numbers while dragging
 }
 
@@ -193,7 +194,7 @@ TEST_P(StageTimeBar, RunsFromTheLeftEdgeToItsShareOfTheWidth) {
   FeedbackCapture frame = Frame(*stage);
   ASSERT_EQ(frame.quads.size(), 1 + kTrailQuads + 1 + kTrailQuads + 1);
   const FeedbackQuad* bar = &frame.quads[1 + kTrailQuads];
-  ExpectGlow(bar[0], share, 0.01f, 0.01f);
+  ExpectGlow(bar[0], share, kTimeBarY, kTimeBarHalfWidth);
   ExpectColour(bar[0], 0.5f, 1, 0);
   // The lit end of the trail is at the glow; it fades to black at the left edge, and
   // its cap left of the edge is black.
@@ -210,7 +211,7 @@ TEST_P(StageTimeBar, RunsFromTheLeftEdgeToItsShareOfTheWidth) {
   }
   ExpectColour(bar[2], 0, 0, 0);
   const Box cap = BoundsOf(&bar[2], 1);
-  EXPECT_NEAR(cap.left, -0.01f, kMarginTolerance);
+  EXPECT_NEAR(cap.left, -kTimeBarHalfWidth, kMarginTolerance);
   EXPECT_NEAR(cap.right, 0.0f, kMarginTolerance);
 }
 
@@ -249,7 +250,8 @@ TEST_P(StageMarkers, ShowRefugeesNeededInPlayAndGone) {
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("marker " + std::to_string(i));
     const FeedbackQuad& marker = frame.quads[first + i];
-    ExpectGlow(marker, 1.0f - static_cast<float>(i + 1) * 0.01f, viewState.aspect - 0.01f, 0.01f);
+    ExpectGlow(marker, 1.0f - static_cast<float>(i + 1) * kMarkerSpacing, viewState.aspect - kMarkerSize,
+               kMarkerSize);
     switch (expected[i]) {
       case 'R': ExpectColour(marker, 1, 0, 0); break;
       case 'G': ExpectColour(marker, 0.2f, 1, 0.5f); break;
@@ -299,10 +301,11 @@ TEST_F(StageDraw, TheBannerShowsFromTheEndOfAStageUntilTheNextBegins) {
   FeedbackCapture won = frameAfter(1);
   ASSERT_EQ(won.quads.size(), withoutBanner + 1);
   const FeedbackQuad& banner = won.quads.back();
-  EXPECT_NEAR(banner.v[0].x, 0.25f, kMarginTolerance);
-  EXPECT_NEAR(banner.v[0].y, 0.2f, kMarginTolerance);
-  EXPECT_NEAR(banner.v[2].x, 0.75f, kMarginTolerance);
-  EXPECT_NEAR(banner.v[2].y, 0.45f, kMarginTolerance);
+  const MenuRect& place = kStageOverBannerRect;
+  EXPECT_NEAR(banner.v[0].x, place.x, kMarginTolerance);
+  EXPECT_NEAR(banner.v[0].y, place.y, kMarginTolerance);
+  EXPECT_NEAR(banner.v[2].x, place.x + place.w, kMarginTolerance);
+  EXPECT_NEAR(banner.v[2].y, place.y + place.h, kMarginTolerance);
   ExpectColour(banner, 1, 1, 1);
   EXPECT_EQ(boundTexture(), stage->wonTexture);
   EXPECT_EQ(frameAfter(94).quads.size(), withoutBanner + 1);  // the pause's 95th frame

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
 #include "shared/KeyCodes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ModeTestSupport.h"
+#include "ModeTest.h"
 #include "modes/MenuMode.h"
 #include "modes/TethermoonMode.h"
 #include "render/Sound.h"

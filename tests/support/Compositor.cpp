@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameScreen.h"
+#include "Eventually.h"
+#include "GameProcess.h"
 
 // After GoogleTest, which names types None and Bool: Xlib defines both as macros.
 #include <X11/Xlib.h>

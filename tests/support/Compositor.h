@@ -12,9 +12,9 @@
 
 // A Wayland compositor with Xwayland that a test starts itself, in a runtime folder of
 // its own (XDG_RUNTIME_DIR, mode 0700), ended as a process group with the object. While
-// it runs, DISPLAY and XAUTHORITY of the test process name its X server, so that xdotool,
-// xwininfo and the test's own X connection reach it; the values from before come back
-// when it ends.
+// it runs, DISPLAY and XAUTHORITY of the test process name its X server, so that the
+// test's own X connection (XDisplay.h) and the programs it starts reach it; the values
+// from before come back when it ends.
 class Compositor {
  public:
   struct Setup {

@@ -3,22 +3,9 @@
 #include <sys/types.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-// Variables set in a started process's environment; an empty value unsets one.
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-// Sets each variable of `env` in this process's environment, or unsets it for an empty
-// value.
-void ApplyEnvironment(const Environment& env);
-
-// In a child between fork and exec: standard input from /dev/null, standard output and
-// error to the open files `out` and `err`, `env` applied, `cwd` entered, then `argv`
-// run (a name without a slash is looked up on PATH). Never returns: 126 when the folder
-// cannot be entered, 127 when nothing could be run.
-[[noreturn]] void ExecChild(int out, int err, const Environment& env, const std::string& cwd,
-                            const std::vector<std::string>& argv);
+#include "ChildProcess.h"
 
 // The real game binary, started as a child process for end-to-end tests. Standard
 // output and error go to files (not a terminal). The process is killed when the object
@@ -58,27 +45,6 @@ class GameProcess {
 
 // The path of the built game.
 std::string GameBinary();
-// Runs a shell command; returns its standard output. `status` receives its exit status.
-std::string RunCommand(const std::string& command, int* status = nullptr);
-// A fresh empty temporary folder.
-std::string MakeTempDir();
-// A memory figure of process `pid` from /proc/PID/status, in KiB: `field` is its name
-// with the colon, e.g. "VmRSS:" (resident now) or "VmHWM:" (peak resident); -1 when
-// unknown.
-long StatusKib(pid_t pid, const char* field);
 
-// What process `pid` has used since it began, from /proc: negative figures when it is
-// gone.
-struct ProcessUse {
-  double processorSeconds = -1;  // user and system time of all its threads
-  long mainThreadWakeUps = -1;   // voluntary context switches of its main thread
-};
-ProcessUse ReadProcessUse(pid_t pid);
-
-// How busy process `pid` is while the test waits `seconds`: its share of one core
-// (processor time over wall time) and its main thread's wake-ups a second.
-struct ProcessLoad {
-  double ofACore = 0;
-  double wakeUpsPerSecond = 0;
-};
-ProcessLoad MeasureLoad(pid_t pid, double seconds);
+// Options for starting the game silently on SDL's dummy driver, with `args`.
+GameProcess::Options QuietGame(std::vector<std::string> args = {"-window"});

@@ -1,13 +1,10 @@
 #include "GameScreen.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <cstdint>
 #include <vector>
 
-#include "XWindows.h"
-
-void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+#include "modes/Overlay.h"
 
 Field GameScreen::View() const {
   if (!fullScreen) return Field{window.x, window.y, window.width, window.height};
@@ -18,21 +15,18 @@ Field GameScreen::View() const {
 void GameScreen::MoveTo(float wx, float wy) const { MovePointer(PixelX(wx), PixelY(wy)); }
 
 bool GameScreen::ShowsLogo(const Image& image) const {
-  // The logo's rectangle: (0.3, 0.05), 0.4 by 0.1.
-  const int area = Area(0.4f, 0.1f);
-  const int cyan = Count(image, 0.3f, 0.05f, 0.4f, 0.1f,
-                         [](int r, int g, int b) { return g > 120 && b > 120 && r + 40 < b; });
-  const int lit = Count(image, 0.3f, 0.05f, 0.4f, 0.1f,
-                        [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+  const int area = Area(kLogoRect);
+  const int cyan = Count(image, kLogoRect, [](int r, int g, int b) { return g > 120 && b > 120 && r + 40 < b; });
+  const int lit = Count(image, kLogoRect, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
   // Letters light part of the rectangle; a plain rectangle would light all of it white.
   return cyan > area / 50 && lit < area / 2;
 }
 
 namespace {
 
-// A marker row along the bottom edge: place i (from 0) holds a glow 0.02 wide centred at
-// (1 - 0.01 (i + 1), aspect - 0.01), brightest at its centre, where its neighbours'
-// glows end. The title screen's stage markers are yellow; a stage's refugee markers are
+// A marker row along the bottom edge, as the game draws it: place i (from 0) holds a glow
+// 2 kMarkerSize wide centred at (1 - kMarkerSpacing (i + 1), aspect - kMarkerSize),
+// brightest at its centre, where its neighbours' glows end. The title screen's stage markers are yellow; a stage's refugee markers are
 // red (still needed), green (in play) or blue (gone), in that order from the right.
 const int kMarkerPlaces = 110;  // the last ones lie beyond the window's left edge
 const int kMarkerLit = 40;      // channel value: dimmer pixels belong to no glow
@@ -71,11 +65,11 @@ int StageMarkerColour(int r, int g, int b) {
 std::vector<int> ReadMarkerRow(const GameScreen& screen, const Image& image, int (*colourOf)(int, int, int),
                                int colours) {
   std::vector<int> row;
-  const int cy = screen.PixelY(screen.Aspect() - 0.01f);
+  const int cy = screen.PixelY(screen.Aspect() - kMarkerSize);
   int lastColour = 0;
   int covered = 0;  // places since the last marker read
   for (int i = 0; i < kMarkerPlaces && covered <= kMarkerGap; ++i) {
-    const int cx = screen.PixelX(1.0f - 0.01f * (i + 1));
+    const int cx = screen.PixelX(1.0f - kMarkerSpacing * (i + 1));
     std::vector<int> pixels(colours, 0);
     for (int y = std::max(0, cy - kMarkerReach); y <= std::min(image.height - 1, cy + kMarkerReach); ++y)
       for (int x = std::max(0, cx - kMarkerReach); x <= std::min(image.width - 1, cx + kMarkerReach); ++x) {
@@ -117,62 +111,6 @@ GameScreen::Markers GameScreen::StageMarkers(const Image& image) const {
   return markers;
 }
 
-void GameTest::Start(const GameProcess::Options& options, float pointerX, float pointerY) {
-  Launch(options);
-  if (HasFatalFailure()) return;
-  screen.MoveTo(pointerX, pointerY);
-  Pause(0.3);
-}
-
-void GameTest::StartCentred(const GameProcess::Options& options) {
-  Launch(options);
-  if (HasFatalFailure()) return;
-  screen.MoveToCentre();
-  Pause(0.3);
-}
-
-GameScreen::Markers GameTest::SeenStageMarkers() const {
-  const int kFrames = 5;
-  const double kFrameGap = 0.1;  // seconds
-  GameScreen::Markers most;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    if (frame > 0) Pause(kFrameGap);
-    const GameScreen::Markers markers = screen.StageMarkers(GrabScreen());
-    if (markers.Total() > most.Total()) most = markers;
-  }
-  return most;
-}
-
-void GameTest::Launch(const GameProcess::Options& options) {
-  GameProcess* started = nullptr;
-  const bool shown = StartGame(options, &started, &screen);
-  game.reset(started);
-  ASSERT_TRUE(shown) << game->Stderr();
-}
-
-bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen) {
-  *game = new GameProcess(options);
-  // An X server started without -noreset refuses connections for a moment after its
-  // last client leaves; a game started then ends at once, saying so, and is started once
-  // more. Any other failure stands.
-  if ((*game)->WaitForExit(0.3) && (*game)->Stderr().find("failed to open display") != std::string::npos) {
-    delete *game;
-    Pause(0.5);
-    *game = new GameProcess(options);
-  }
-  if (!WaitForWindow("Tethermoon", 200, 15, &screen->window)) return false;
-  screen->fullScreen = std::find(options.args.begin(), options.args.end(), "-window") == options.args.end();
-  Pause(0.5);
-  return true;
-}
-
-GameProcess::Options QuietGame(std::vector<std::string> args) {
-  GameProcess::Options options;
-  options.args = std::move(args);
-  options.env = {{"SDL_AUDIODRIVER", "dummy"}};
-  return options;
-}
-
 int GameScreen::Shapes(const Image& image, float x, float y, float w, float h,
                        bool (*predicate)(int r, int g, int b), int minPixels) const {
   const int x0 = std::max(0, PixelX(x)), y0 = std::max(0, PixelY(y));
@@ -211,51 +149,4 @@ int GameScreen::Shapes(const Image& image, float x, float y, float w, float h,
     if (pixels >= minPixels) ++shapes;
   }
   return shapes;
-}
-
-bool Eventually(double seconds, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Pause(0.1);
-  }
-}
-
-::testing::AssertionResult WaitsQuietly(const GameProcess& game, double seconds) {
-  const double kMostOfACore = 0.05;
-  const double kMostWakeUpsPerSecond = 200;
-  const ProcessLoad load = MeasureLoad(game.Pid(), seconds);
-  const bool quiet = load.ofACore < kMostOfACore && load.wakeUpsPerSecond < kMostWakeUpsPerSecond;
-  return (quiet ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
-         << load.ofACore * 100 << "% of a core, " << load.wakeUpsPerSecond << " wake-ups a second over "
-         << seconds << " s";
-}
-
-::testing::AssertionResult HeldStill(const GameProcess& game, const PictureSource& picture, double seconds) {
-  const Image before = picture();
-  const ::testing::AssertionResult quiet = WaitsQuietly(game, seconds);
-  const Image after = picture();
-  const bool still = !before.rgb.empty() && before.width == after.width && before.height == after.height &&
-                     before.rgb == after.rgb;
-  if (still && quiet) return quiet;
-  const std::string folder = MakeTempDir();
-  SavePng(before, folder + "/before.png");
-  SavePng(after, folder + "/after.png");
-  return ::testing::AssertionFailure() << (still ? "still, " : "the pictures differ, ") << quiet.message()
-                                       << "; the pictures are in " << folder;
-}
-
-::testing::AssertionResult Moves(const PictureSource& picture, double seconds) {
-  const double kFrameGap = 0.2;  // seconds between the pictures compared
-  Image before = picture();
-  const bool moved = Eventually(seconds, [&] {
-    Pause(kFrameGap);
-    Image after = picture();
-    const bool changed = !before.rgb.empty() && !after.rgb.empty() && after.rgb != before.rgb;
-    before = std::move(after);
-    return changed;
-  });
-  return moved ? ::testing::AssertionSuccess()
-               : ::testing::AssertionFailure() << "the picture stayed the same for " << seconds << " s";
 }

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-#include "GameProcess.h"
+#include "Image.h"
 #include "XDisplay.h"
 #include "app/Field.h"
+#include "modes/MenuMode.h"
+#include "modes/Overlay.h"
+#include "modes/TethermoonMode.h"
 
 // The game's window on screen, in the game's own units: x 0..1 across the view (the
-// rectangle the game draws in), y downwards, one unit = the view's width in pixels.
+// rectangle the game draws in), y downwards, one unit = the view's width in pixels. The
+// places it reads (the logo, the markers) are the game's own, from its headers.
 struct GameScreen {
   WindowInfo window;
   // The window is the game's full-screen one: the view is its 4:3 field, black around
@@ -28,15 +26,36 @@ struct GameScreen {
   int Count(const Image& image, float x, float y, float w, float h, F predicate) const {
     return image.Count(PixelX(x), PixelY(y), PixelX(x + w), PixelY(y + h), predicate);
   }
+  template <typename F>
+  int Count(const Image& image, const MenuRect& rect, F predicate) const {
+    return Count(image, rect.x, rect.y, rect.w, rect.h, predicate);
+  }
   int Area(float w, float h) const {
     return static_cast<int>(w * View().width) * static_cast<int>(h * View().width);
   }
+  int Area(const MenuRect& rect) const { return Area(rect.w, rect.h); }
 
   // The pointer to world (x, y), by an XTest motion as a mouse moves it (never a warp).
   void MoveTo(float wx, float wy) const;
+  // The pointer to the middle of `rect` (a button to click).
+  void MoveToMiddleOf(const MenuRect& rect) const { MoveTo(rect.x + rect.w / 2, rect.y + rect.h / 2); }
+  // The start button where the title screen shows it on this view.
+  MenuRect StartButton() const { return StartButtonRect(Aspect()); }
+  // The band along the top edge that a stage's time bar lights, from x `from` to `to`:
+  // the bar's glow either side of its centre line.
+  static MenuRect TimeBarBand(float from = 0.0f, float to = 1.0f) {
+    return MenuRect{from, kTimeBarY - kTimeBarHalfWidth, to - from, 2.0f * kTimeBarHalfWidth};
+  }
+  // The field between the time bar's band and the row of markers: where the entities are
+  // seen apart from the bar's and the markers' colours.
+  MenuRect BetweenBars() const {
+    const float top = kTimeBarY + kTimeBarHalfWidth;
+    return MenuRect{0.0f, top, 1.0f, Aspect() - 2.0f * kMarkerSize - top};
+  }
   // The pointer to the window's centre, where the stars stand still.
   void MoveToCentre() const { MoveTo(0.5f, Aspect() / 2); }
-  // The title logo drawn from its picture: cyan letters on black, not a plain rectangle.
+  // The title logo drawn from its picture, where the title lays it out: cyan letters on
+  // black, not a plain rectangle.
   bool ShowsLogo(const Image& image) const;
   // How many stage markers the title screen shows: the yellow glows along the bottom
   // edge. Like StageMarkers, it may fall short when something covers the row's end.
@@ -71,51 +90,7 @@ struct GameScreen {
   // `minPixels` pixels are not counted.
   int Shapes(const Image& image, float x, float y, float w, float h,
              bool (*predicate)(int r, int g, int b), int minPixels) const;
+  int Shapes(const Image& image, const MenuRect& rect, bool (*predicate)(int r, int g, int b), int minPixels) const {
+    return Shapes(image, rect.x, rect.y, rect.w, rect.h, predicate, minPixels);
+  }
 };
-
-// Starts the game and waits for its window: false when no window appeared. Without
-// "-window" among the options' arguments the game opens full screen.
-bool StartGame(const GameProcess::Options& options, GameProcess** game, GameScreen* screen);
-
-// Options for starting the game silently on SDL's dummy driver, with `args`.
-GameProcess::Options QuietGame(std::vector<std::string> args = {"-window"});
-
-void Pause(double seconds);
-
-// A test that plays the real game: Start launches it, waits for its window and puts the
-// pointer at (pointerX, pointerY), over the window so that it has the keyboard. The game
-// is killed at the end of the test unless it has ended.
-class GameTest : public ::testing::Test {
- protected:
-  void Start(const GameProcess::Options& options, float pointerX = 0.5f, float pointerY = 0.15f);
-  // Start with the pointer at the window's centre: the stars stand still, so that none
-  // drifts over what the test reads.
-  void StartCentred(const GameProcess::Options& options);
-  // The refugee markers seen over half a second of the stage: the reading with the most
-  // markers. Something passing over the end of the row may hide its last marker in a
-  // frame, and no reading goes beyond the row.
-  GameScreen::Markers SeenStageMarkers() const;
-  std::unique_ptr<GameProcess> game;
-  GameScreen screen;
-
- private:
-  // Launches the game and waits for its window; a fatal failure when none appears.
-  void Launch(const GameProcess::Options& options);
-};
-
-// Polls `condition` every tenth of a second for up to `seconds`; true once it holds.
-bool Eventually(double seconds, const std::function<bool()>& condition);
-
-// A game that waits for its player costs next to nothing: over `seconds` it uses under
-// 5% of a core and its main thread wakes fewer than 200 times a second. The message
-// gives both figures.
-::testing::AssertionResult WaitsQuietly(const GameProcess& game, double seconds);
-// How a test reads the game's picture: the whole screen (GrabScreen), or the window's
-// own picture (GrabWindow) on a server that reads no root window.
-using PictureSource = std::function<Image()>;
-// The game stands still and waits quietly: two pictures of it, `seconds` apart, are
-// identical, and meanwhile WaitsQuietly holds. A failure saves the pictures and names
-// them.
-::testing::AssertionResult HeldStill(const GameProcess& game, const PictureSource& picture, double seconds);
-// The game's picture changes within `seconds`: something on it moves.
-::testing::AssertionResult Moves(const PictureSource& picture, double seconds);

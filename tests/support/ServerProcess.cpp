@@ -6,13 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include "GameProcess.h"
+#include "ChildProcess.h"
+#include "Eventually.h"
 
 namespace {
 const double kGraceSeconds = 3.0;  // between SIGTERM and SIGKILL to the group
@@ -47,12 +46,12 @@ ServerProcess::~ServerProcess() {
   if (displayPipe >= 0) close(displayPipe);
   if (pid <= 0) return;
   kill(-pid, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGraceSeconds);
-  // The group outlives its leader while a helper of it runs: wait for the group.
-  while (kill(-pid, 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+  // The group outlives its leader while a helper of it runs: wait for the group, reaping
+  // the leader meanwhile.
+  Eventually(kGraceSeconds, [this] {
     Running();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
-  }
+    return kill(-pid, 0) != 0;
+  }, kPollSeconds);
   kill(-pid, SIGKILL);
   if (!ended) waitpid(pid, nullptr, 0);
 }
@@ -71,25 +70,27 @@ std::string ServerProcess::Log() const {
 }
 
 bool ServerProcess::WaitForLog(const std::string& text, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    if (Log().find(text) != std::string::npos) return true;
-    if (!Running() || std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
-  }
+  bool logged = false;
+  Eventually(seconds, [&] {
+    logged = Log().find(text) != std::string::npos;
+    return logged || !Running();
+  }, kPollSeconds);
+  return logged;
 }
 
 std::string ServerProcess::WaitForDisplay(double seconds) {
   if (displayPipe < 0) return std::string();
   std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
+  bool written = false;
+  // Each look waits on the pipe itself, up to kPollSeconds, for the next character.
+  Eventually(seconds, [&] {
     pollfd ready = {displayPipe, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(kPollSeconds * 1000)) <= 0) continue;
+    if (poll(&ready, 1, static_cast<int>(kPollSeconds * 1000)) <= 0) return false;
     char c;
-    if (read(displayPipe, &c, 1) != 1) break;
-    if (c == '\n') return ":" + number;
-    number += c;
-  }
-  return std::string();
+    if (read(displayPipe, &c, 1) != 1) return true;  // the server closed it without a number
+    written = c == '\n';
+    if (!written) number += c;
+    return written;
+  }, 0);
+  return written ? ":" + number : std::string();
 }

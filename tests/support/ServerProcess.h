@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameProcess.h"
+#include "ChildProcess.h"
 
 // A display or sound server that a test starts itself: it leads a process group of its
 // own (setsid), so that the helpers it starts (Xwayland, a session bus's daemons) go

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
-#include "XWindows.h"
+#include "Eventually.h"
+#include "ProcessLoad.h"
+#include "XDisplay.h"
 
 namespace {
 
@@ -24,8 +27,10 @@ const int kLeavingDragShare = 4;      // one drag in this many leaves the window
 const auto kDragStep = std::chrono::milliseconds(30);  // between the pointer moves of a drag
 const double kShortestVisit = 2.0;  // seconds in a stage, at least
 const double kLongestVisit = 15.0;  // seconds in a stage, at most
-const int kLowestStage = 1;
-const int kHighestStage = 100;
+const double kExpectEvery = 0.05;   // seconds between two looks for a change of screen
+const double kWarmUpTapGap = 0.005;  // seconds from one arrow tap to the next on the way to stage 100
+const int kLowest = static_cast<int>(kLowestStage);
+const int kHighest = static_cast<int>(kHighestStage);
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -70,9 +75,11 @@ void SoakDriver::Fail(const std::string& why) {
   report.failures.push_back(text.str());
 }
 
-void SoakDriver::Send(const std::string& xdotoolArgs) {
-  if (!Xdo(xdotoolArgs)) Fail("xdotool " + xdotoolArgs + " failed");
+void SoakDriver::Sent(bool sent, const std::string& what) {
+  if (!sent) Fail(what + " could not be sent");
 }
+
+void SoakDriver::Tap(const std::string& key) { Sent(TapKey(key), "a tap of " + key); }
 
 void SoakDriver::PointAt(std::pair<int, int> at) {
   if (!MovePointer(screen.window.x + at.first, screen.window.y + at.second)) Fail("the pointer could not be moved");
@@ -88,12 +95,16 @@ std::pair<int, int> SoakDriver::RandomPoint() {
 }
 
 bool SoakDriver::InStartButton(std::pair<int, int> point) const {
-  // The game's rule in world units: one unit is the window's width.
+  // The pointer as the game reads it: one world unit is the window's width.
+  const double width = screen.window.width;
+  return RectContains(screen.StartButton(), static_cast<float>(point.first / width),
+                      static_cast<float>(point.second / width));
+}
+
+MenuRect SoakDriver::ButtonPixels() const {
+  const MenuRect button = screen.StartButton();
   const float width = static_cast<float>(screen.window.width);
-  const float x = point.first / width, y = point.second / width;
-  const float aspect = screen.window.height / width;
-  const float top = (aspect - 0.1f) * 0.5f;
-  return 0.35f <= x && x < 0.65f && top <= y && y < top + 0.075f;
+  return MenuRect{button.x * width, button.y * width, button.w * width, button.h * width};
 }
 
 bool SoakDriver::OutsidePoint(std::pair<int, int>& point) {
@@ -120,10 +131,9 @@ bool SoakDriver::OutsidePoint(std::pair<int, int>& point) {
 }
 
 std::pair<int, int> SoakDriver::ClearOfButtonEdges(std::pair<int, int> point) {
-  const float width = static_cast<float>(screen.window.width);
-  const float aspect = screen.window.height / width;
-  const float left = 0.35f * width, right = 0.65f * width;
-  const float top = (aspect - 0.1f) * 0.5f * width, bottom = top + 0.075f * width;
+  const MenuRect button = ButtonPixels();
+  const float left = button.x, right = button.x + button.w;
+  const float top = button.y, bottom = button.y + button.h;
   const float x = static_cast<float>(point.first), y = static_cast<float>(point.second);
   const float m = kButtonEdgeMargin;
   const bool nearBox = x > left - m && x < right + m && y > top - m && y < bottom + m;
@@ -135,34 +145,37 @@ std::pair<int, int> SoakDriver::ClearOfButtonEdges(std::pair<int, int> point) {
 }
 
 bool SoakDriver::ShowsStage(const Image& image) const {
-  return screen.Count(image, 0, 0, 1, 0.02f, TimeBarGreen) >= kTimeBarPixels && !screen.ShowsLogo(image);
+  return screen.Count(image, GameScreen::TimeBarBand(), TimeBarGreen) >= kTimeBarPixels && !screen.ShowsLogo(image);
 }
 
 bool SoakDriver::ShowsTitle(const Image& image) const {
-  return screen.Count(image, 0, 0, 1, 0.02f, TimeBarGreen) < kTimeBarPixels && screen.ShowsLogo(image);
+  return screen.Count(image, GameScreen::TimeBarBand(), TimeBarGreen) < kTimeBarPixels && screen.ShowsLogo(image);
 }
 
 void SoakDriver::Expect(Screen next) {
-  const double deadline = Elapsed() + kScreenChangeWait;
-  while (report.failures.empty() && Elapsed() < deadline) {
+  const char* const awaited = next == Screen::Title ? "title screen" : "stage";
+  bool shown = false;
+  Eventually(kScreenChangeWait, [&] {
+    if (!report.failures.empty()) return true;
     const Image image = GrabScreen();
-    if (next == Screen::Title ? ShowsTitle(image) : ShowsStage(image)) {
-      up = next;
-      if (next == Screen::Stage) {
-        ++report.stagesStarted;
-        report.highestStage = std::max(report.highestStage, stage);
-        const double longest = std::max(kShortestVisit, std::min(kLongestVisit, warmUpVisit));
-        stageEnds = Elapsed() + std::uniform_real_distribution<double>(kShortestVisit, longest)(random);
-      }
-      return;
-    }
+    shown = next == Screen::Title ? ShowsTitle(image) : ShowsStage(image);
+    if (shown) return true;
     if (!game->Running()) {
-      Fail("the game ended while the " + std::string(next == Screen::Title ? "title screen" : "stage") +
-           " was awaited");
-      return;
+      Fail("the game ended while the " + std::string(awaited) + " was awaited");
+      return true;
     }
     Watch();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return false;
+  }, kExpectEvery);
+  if (shown) {
+    up = next;
+    if (next == Screen::Stage) {
+      ++report.stagesStarted;
+      report.highestStage = std::max(report.highestStage, stage);
+      const double longest = std::max(kShortestVisit, std::min(kLongestVisit, warmUpVisit));
+      stageEnds = Elapsed() + std::uniform_real_distribution<double>(kShortestVisit, longest)(random);
+    }
+    return;
   }
   if (report.failures.empty()) Fail(next == Screen::Title ? "the title screen did not come back" : "the stage did not start");
 }
@@ -194,7 +207,7 @@ void SoakDriver::Click(int button) {
   std::pair<int, int> at = RandomPoint();
   if (button == 1 && up == Screen::Title) at = ClearOfButtonEdges(at);
   PointAt(at);
-  Send("click " + std::to_string(button));
+  Sent(ClickButton(button), "a click of button " + std::to_string(button));
   ++report.clicks;
   ++report.inputs;
   if (button == 1 && up == Screen::Title && InStartButton(at)) Expect(Screen::Stage);
@@ -203,7 +216,7 @@ void SoakDriver::Click(int button) {
 void SoakDriver::Drag() {
   const std::pair<int, int> from = RandomPoint();
   PointAt(from);
-  Send("mousedown 1");
+  Sent(PressButton(1), "the left button's press");
   const int steps = std::uniform_int_distribution<int>(1, 5)(random);
   // A drag that leaves the window goes out before one of its steps and comes back in
   // on that step: the release is always inside, where the title screen's button is.
@@ -221,7 +234,7 @@ void SoakDriver::Drag() {
     std::this_thread::sleep_for(kDragStep);
     PointAt(to);
   }
-  Send("mouseup 1");
+  Sent(ReleaseButton(1), "the left button's release");
   ++report.drags;
   if (leaves) ++report.dragsOutside;
   ++report.inputs;
@@ -235,8 +248,8 @@ void SoakDriver::TitleInput() {
   static const char* const kArrows[] = {"Left", "Down", "Right", "Up"};
   const int arrow = std::uniform_int_distribution<int>(0, 3)(random);
   if (pick < 30) {
-    Send(std::string("key ") + kArrows[arrow]);
-    stage = std::clamp(stage + (arrow < 2 ? 1 : -1), kLowestStage, kHighestStage);
+    Tap(kArrows[arrow]);
+    stage = std::clamp(stage + (arrow < 2 ? 1 : -1), kLowest, kHighest);
     ++report.stageChanges;
     ++report.keys;
     ++report.inputs;
@@ -244,9 +257,9 @@ void SoakDriver::TitleInput() {
     // Held, the arrow repeats for as long as the X server likes: the markers tell the
     // stage it reached.
     const double seconds = std::uniform_real_distribution<double>(0.3, 3.0)(random);
-    Send(std::string("keydown ") + kArrows[arrow] + " sleep " + std::to_string(seconds) + " keyup " + kArrows[arrow]);
+    Sent(HoldKey(kArrows[arrow], seconds), std::string("a held ") + kArrows[arrow]);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    stage = std::clamp(screen.MenuMarkers(GrabScreen()), kLowestStage, kHighestStage);
+    stage = std::clamp(screen.MenuMarkers(GrabScreen()), kLowest, kHighest);
     ++report.stageChanges;
     ++report.keys;
     ++report.inputs;
@@ -261,11 +274,11 @@ void SoakDriver::TitleInput() {
   } else if (pick < 83) {
     Click(std::uniform_int_distribution<int>(2, 3)(random));
   } else if (pick < 90) {
-    Send(std::string("key ") + kIgnored[std::uniform_int_distribution<int>(0, 5)(random)]);
+    Tap(kIgnored[std::uniform_int_distribution<int>(0, 5)(random)]);
     ++report.keys;
     ++report.inputs;
   } else {
-    Send(pick < 95 ? "key space" : "key Return");
+    Tap(pick < 95 ? "space" : "Return");
     ++report.keys;
     ++report.inputs;
     Expect(Screen::Stage);
@@ -278,7 +291,7 @@ void SoakDriver::StageInput() {
     return;
   }
   if (std::uniform_int_distribution<int>(0, 3)(random) > 0) {
-    Send("key Escape");
+    Tap("Escape");
     ++report.keys;
     ++report.inputs;
     Expect(Screen::Title);
@@ -289,10 +302,10 @@ void SoakDriver::StageInput() {
   // button comes up over the title screen, where it may start the next stage.
   const std::pair<int, int> from = RandomPoint(), over = RandomPoint();
   PointAt(from);
-  Send("mousedown 1");
+  Sent(PressButton(1), "the left button's press");
   std::this_thread::sleep_for(kDragStep);
   PointAt(over);
-  Send("key Escape");
+  Tap("Escape");
   ++report.keys;
   ++report.drags;
   report.inputs += 2;
@@ -301,7 +314,7 @@ void SoakDriver::StageInput() {
   ++report.stagesLeft;
   const std::pair<int, int> to = ClearOfButtonEdges(RandomPoint());
   PointAt(to);
-  Send("mouseup 1");
+  Sent(ReleaseButton(1), "the left button's release");
   if (InStartButton(to)) Expect(Screen::Stage);
 }
 
@@ -319,7 +332,7 @@ void SoakDriver::PlayInStage() {
     PointAt(at);
     ++report.inputs;
   } else {
-    Send(std::string("key ") + kIgnored[std::uniform_int_distribution<int>(0, 7)(random)]);
+    Tap(kIgnored[std::uniform_int_distribution<int>(0, 7)(random)]);
     ++report.keys;
     ++report.inputs;
   }
@@ -327,15 +340,13 @@ void SoakDriver::PlayInStage() {
 
 void SoakDriver::WarmUp() {
   // Stage 100 in quick taps.
-  std::string taps = "key --delay 5";
-  for (int i = kLowestStage; i < kHighestStage; ++i) taps += " Left";
-  Send(taps);
-  report.stageChanges += kHighestStage - kLowestStage;
-  report.keys += kHighestStage - kLowestStage;
-  report.inputs += kHighestStage - kLowestStage;
+  Sent(TapKeys(std::vector<std::string>(kHighest - kLowest, "Left"), kWarmUpTapGap), "the taps of Left");
+  report.stageChanges += kHighest - kLowest;
+  report.keys += kHighest - kLowest;
+  report.inputs += kHighest - kLowest;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   stage = screen.MenuMarkers(GrabScreen());
-  if (stage != kHighestStage) {
+  if (stage != kHighest) {
     Fail("the title screen offers stage " + std::to_string(stage) + " after 99 taps of Left");
     return;
   }
@@ -343,7 +354,7 @@ void SoakDriver::WarmUp() {
   // the fading stage and the new one are both in the world.
   warmUpVisit = std::max(kShortestVisit, options.seconds * kSoakWarmUpShare * 0.8 - Elapsed() - kShortestVisit);
   for (const double visit : {warmUpVisit, kShortestVisit}) {
-    Send("key space");
+    Tap("space");
     ++report.keys;
     ++report.inputs;
     Expect(Screen::Stage);
@@ -354,7 +365,7 @@ void SoakDriver::WarmUp() {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!report.failures.empty()) return;
-    Send("key Escape");
+    Tap("Escape");
     ++report.keys;
     ++report.inputs;
     Expect(Screen::Title);
@@ -398,14 +409,14 @@ SoakReport SoakDriver::Run() {
   }
 
   if (report.failures.empty() && up == Screen::Stage) {
-    Send("key Escape");
+    Tap("Escape");
     ++report.keys;
     ++report.inputs;
     Expect(Screen::Title);
     if (report.failures.empty()) ++report.stagesLeft;
   }
   if (report.failures.empty()) {
-    Send("key Escape");
+    Tap("Escape");
     ++report.keys;
     ++report.inputs;
     if (!game->WaitForExit(kExitWait)) {

@@ -7,16 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "GameProcess.h"
 #include "GameScreen.h"
+#include "modes/MenuMode.h"
 
-// Plays the real game with random input: drags (some of them out of the window and
-// back in), clicks, pointer moves, arrows, space, Enter and Escape. It keeps track of the screen that is up from its own inputs (which
-// of them start a stage and which leave one), sends Escape in stages but never on the
-// title screen, confirms every change of screen on the screen itself, and at the end
-// quits from the title screen. Meanwhile it watches for a hang and samples the game's
-// resident memory once a second. The warm-up, the first fifth of the run, begins at
-// the heaviest stage.
+// Plays the real game with random input through XTest: drags (some of them out of the
+// window and back in), clicks, pointer moves, arrows, space, Enter and Escape. It keeps
+// track of the screen that is up from its own inputs (which of them start a stage and
+// which leave one), sends Escape in stages but never on the title screen, confirms
+// every change of screen on the screen itself, and at the end quits from the title
+// screen. Meanwhile it watches for a hang and samples the game's resident memory once a
+// second. The warm-up, the first fifth of the run, begins at the heaviest stage.
 // The share of a run that warms up: memory is judged only after it.
 const double kSoakWarmUpShare = 0.2;
 
@@ -62,14 +64,19 @@ class SoakDriver {
 
   // The pointer to window pixel `at` (x, y), by XTest motion.
   void PointAt(std::pair<int, int> at);
-  // Keys and buttons through xdotool, which sends them by XTest too.
-  void Send(const std::string& xdotoolArgs);
+  // Records a failure when an input (`what`) could not be sent.
+  void Sent(bool sent, const std::string& what);
+  // One tap of the key named `key` (XDisplay.h's names).
+  void Tap(const std::string& key);
   // A random window pixel, a few pixels from the edges and never the centre, where the
   // star field would stand still.
   std::pair<int, int> RandomPoint();
+  // The start button in window pixels (x, y, width, height), where the game lays it out.
+  MenuRect ButtonPixels() const;
   // Keeps a release point off the start button's edges, so that where it lands (in or
   // out) is not a matter of rounding.
   std::pair<int, int> ClearOfButtonEdges(std::pair<int, int> point);
+  // By the game's own rule, from the pointer's place in world units.
   bool InStartButton(std::pair<int, int> point) const;
   // A random window pixel outside the window but on the screen: beside, above or below
   // it, where the screen leaves room. False when the window leaves none.

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "GameProcess.h"
+#include "ChildProcess.h"
+#include "Eventually.h"
 
 const char SoundServer::kSink[] = "tethermoon_test_sink";
 
@@ -97,13 +97,14 @@ bool SoundServer::Start(double seconds, std::string* error) {
     *error = what + "\n--- the session's log:\n" + Log();
     return false;
   };
-  auto wait = [] { std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds)); };
 
   // The servers find the bus at start-up, as they would in a desktop session.
-  while (!IsSocket(runtime + kBusSocket)) {
-    if (!bus->Running() || left() < 0) return fail("no session bus");
-    wait();
-  }
+  bool ready = false;
+  Eventually(left(), [&] {
+    ready = IsSocket(runtime + kBusSocket);
+    return ready || !bus->Running();
+  }, kPollSeconds);
+  if (!ready) return fail("no session bus");
   Stop();
   ServerProcess::Options options;
   options.argv = {"sh", "-c", kServersScript};
@@ -112,20 +113,22 @@ bool SoundServer::Start(double seconds, std::string* error) {
 
   int status = -1;
   std::string output;
-  while ((output = Pactl("info", &status), status != 0)) {
-    if (!servers->Running() || left() < 0) return fail("pipewire-pulse takes no clients: " + output);
-    wait();
-  }
+  Eventually(left(), [&] {
+    output = Pactl("info", &status);
+    return status == 0 || !servers->Running();
+  }, kPollSeconds);
+  if (status != 0) return fail("pipewire-pulse takes no clients: " + output);
   output = Pactl(std::string("load-module module-null-sink sink_name=") + kSink, &status);
   if (status != 0) return fail("no null sink: " + output);
   output = Pactl(std::string("set-default-sink ") + kSink, &status);
   if (status != 0) return fail("the null sink is not made the default: " + output);
   // The default that the server reports is the one wireplumber chose: once it names the
   // sink, new streams go there.
-  while (Pactl("get-default-sink") != std::string(kSink) + "\n") {
-    if (!servers->Running() || left() < 0) return fail("wireplumber never took the null sink as the default");
-    wait();
-  }
+  Eventually(left(), [&] {
+    ready = Pactl("get-default-sink") == std::string(kSink) + "\n";
+    return ready || !servers->Running();
+  }, kPollSeconds);
+  if (!ready) return fail("wireplumber never took the null sink as the default");
   return true;
 }
 

@@ -5,7 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include "app/Shell.h"
 #include "modes/MenuMode.h"
+#include "modes/Overlay.h"
+#include "modes/TethermoonMode.h"
 
 namespace {
 
@@ -65,6 +68,46 @@ TEST(RectContains, RectangleWithNaNContainsNothing) {
 TEST(RectContains, EmptyRectangleContainsNothing) {
   const MenuRect empty{0.4f, 0.3f, 0.0f, 0.0f};
   EXPECT_FALSE(RectContains(empty, 0.4f, 0.3f));
+}
+
+// The screen's layout, pinned in this one table: where each picture, mark and bar lies on
+// the 4:3 view of the 1024 by 768 window, and the start button on a square view. Every
+// other test reads these places from the game's headers, so that moving one is one edit.
+struct PlaceCase {
+  const char* name;
+  MenuRect laidOut;  // as the game's headers give it
+  MenuRect pinned;
+};
+const float kWindowAspect = 0.75f;
+const PlaceCase kPlaces[] = {
+    {"logo", kLogoRect, {0.3f, 0.05f, 0.4f, 0.1f}},
+    {"corner picture", CornerPictureRect(kWindowAspect), {0.0f, 0.7f, 0.2f, 0.05f}},
+    {"start button", StartButtonRect(kWindowAspect), {0.35f, 0.325f, 0.3f, 0.075f}},
+    {"start button on a square view", StartButtonRect(1.0f), {0.35f, 0.45f, 0.3f, 0.075f}},
+    {"held stage's label", HeldLabelRect(kWindowAspect), {0.3f, 0.325f, 0.4f, 0.1f}},
+    {"mute mark", MutedMarkRect(), {0.91f, 0.025f, 0.08f, 0.02f}},
+    {"banner of a stage won or lost", kStageOverBannerRect, {0.25f, 0.2f, 0.5f, 0.25f}},
+    {"time bar's band",
+     {0.0f, kTimeBarY - kTimeBarHalfWidth, 1.0f, 2.0f * kTimeBarHalfWidth},
+     {0.0f, 0.0f, 1.0f, 0.02f}},
+    {"first marker's glow",
+     {1.0f - kMarkerSpacing - kMarkerSize, kWindowAspect - 2.0f * kMarkerSize, 2.0f * kMarkerSize,
+      2.0f * kMarkerSize},
+     {0.98f, 0.73f, 0.02f, 0.02f}},
+    {"second marker's glow",
+     {1.0f - 2.0f * kMarkerSpacing - kMarkerSize, kWindowAspect - 2.0f * kMarkerSize, 2.0f * kMarkerSize,
+      2.0f * kMarkerSize},
+     {0.97f, 0.73f, 0.02f, 0.02f}},
+};
+
+TEST(ScreenLayout, EveryPlaceLiesWhereTheLayoutPinsIt) {
+  for (const PlaceCase& c : kPlaces) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(c.laidOut.x, c.pinned.x);
+    EXPECT_FLOAT_EQ(c.laidOut.y, c.pinned.y);
+    EXPECT_FLOAT_EQ(c.laidOut.w, c.pinned.w);
+    EXPECT_FLOAT_EQ(c.laidOut.h, c.pinned.h);
+  }
 }
 
 }  // namespace
