@@ -8,15 +8,15 @@ set -euo pipefail
 # xfonts-base: the X server's core fonts, without which SDL cannot draw the help box.
 play=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglx-dev libx11-dev
       libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri xfonts-base)
-# The unit and GL tests (make check): GoogleTest, XTest for the tests' pointer, the
-# virtual X server they run under (xvfb-run needs xauth), and xdotool for the keys
-# the GL tests press.
-check=(libgtest-dev libgmock-dev libxtst-dev xvfb xauth xdotool)
-# The rest of the test set: the end-to-end tests' window and screen tools, the
-# benchmarks, the fuzzers' clang, packaging and its checks, and the display servers and
-# the sound server players have: a real Xorg (dummy video driver), Weston and Mutter
-# with Xwayland, and PipeWire.
-test=(libbenchmark-dev x11-utils x11-apps imagemagick clang desktop-file-utils appstream
+# The unit and GL tests (make check): GoogleTest, XTest for the keys and the pointer the
+# tests send, and the virtual X server they run under (xvfb-run needs xauth).
+check=(libgtest-dev libgmock-dev libxtst-dev xvfb xauth)
+# The rest of the test set: the end-to-end tests' window and picture tools (xprop, and
+# ImageMagick for Weston's screenshots and the pictures kept of a failure), xdotool and
+# xwd for tools/screenshots.sh, the benchmarks, the fuzzers' clang, packaging and its
+# checks, and the display servers and the sound server players have: a real Xorg (dummy
+# video driver), Weston and Mutter with Xwayland, and PipeWire.
+test=(libbenchmark-dev x11-utils x11-apps xdotool imagemagick clang desktop-file-utils appstream
       dpkg-dev file lintian xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
       weston xwayland mutter dbus pipewire pipewire-pulse wireplumber pulseaudio-utils)
 
