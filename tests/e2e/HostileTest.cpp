@@ -8,8 +8,8 @@
 #include <string>
 
 #include "BmpWriter.h"
-#include "DiskAudio.h"
 #include "ChildProcess.h"
+#include "DiskAudio.h"
 #include "GameProcess.h"
 #include "GameTest.h"
 #include "ProcessLoad.h"

@@ -136,6 +136,33 @@ Image ReadImage(Display* display, Drawable drawable, int width, int height) {
   return image;
 }
 
+// Presses (down) or lets go of the key named `name`, and waits until the server has it.
+bool SendKey(const std::string& name, bool down) {
+  Display* display = Connection();
+  if (!display) return false;
+  const KeySym symbol = XStringToKeysym(name.c_str());
+  if (symbol == NoSymbol) return false;
+  const KeyCode code = XKeysymToKeycode(display, symbol);
+  if (code == 0) return false;
+  // The key must give the name without Shift: the first symbol of its keycode.
+  int perKeycode = 0;
+  KeySym* symbols = XGetKeyboardMapping(display, code, 1, &perKeycode);
+  const bool unshifted = symbols && perKeycode > 0 && symbols[0] == symbol;
+  if (symbols) XFree(symbols);
+  if (!unshifted) return false;
+  const bool sent = XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
+bool SendButton(int button, bool down) {
+  Display* display = Connection();
+  if (!display) return false;
+  const bool sent = XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
 }  // namespace
 
 std::vector<WindowInfo> FindWindows(const std::string& title) {
@@ -237,37 +264,6 @@ bool MovePointer(int x, int y) {
   XSync(display, False);
   return sent;
 }
-
-namespace {
-
-// Presses (down) or lets go of the key named `name`, and waits until the server has it.
-bool SendKey(const std::string& name, bool down) {
-  Display* display = Connection();
-  if (!display) return false;
-  const KeySym symbol = XStringToKeysym(name.c_str());
-  if (symbol == NoSymbol) return false;
-  const KeyCode code = XKeysymToKeycode(display, symbol);
-  if (code == 0) return false;
-  // The key must give the name without Shift: the first symbol of its keycode.
-  int perKeycode = 0;
-  KeySym* symbols = XGetKeyboardMapping(display, code, 1, &perKeycode);
-  const bool unshifted = symbols && perKeycode > 0 && symbols[0] == symbol;
-  if (symbols) XFree(symbols);
-  if (!unshifted) return false;
-  const bool sent = XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-  XSync(display, False);
-  return sent;
-}
-
-bool SendButton(int button, bool down) {
-  Display* display = Connection();
-  if (!display) return false;
-  const bool sent = XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
-  XSync(display, False);
-  return sent;
-}
-
-}  // namespace
 
 bool PressKey(const std::string& name) { return SendKey(name, true); }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +20,9 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "DiskAudio.h"
+#include "Eventually.h"
 #include "WavWriter.h"
 #include "platform/LinuxPlatform.h"
 #include "render/Sound.h"
@@ -41,6 +40,7 @@ const double kToneAmplitude = 0.5;    // of full scale
 const double kToneSeconds = 0.25;
 const double kLongToneSeconds = 3.0;  // outlasts every play a test starts at once
 const double kPlayTimeout = 5.0;      // seconds a short play may take to end
+const double kUpdateEvery = 0.005;    // seconds between two updates while a test waits
 const double kLevelTolerance = 0.01;  // of full scale
 const long kOutputFrameBytes = 4;     // a stereo frame of 16-bit samples in the disk driver's file
 // A change of mute or hold is heard within two of the mixer's passes of 1024 frames.
@@ -134,14 +134,11 @@ class SoundLayerTest : public ::testing::Test {
 
   // Updates the system, as the frame loop does, until `done` holds.
   bool UpdateUntil(const std::function<bool()>& done) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kPlayTimeout);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+    return Eventually(kPlayTimeout, [&] {
+      if (done()) return true;
       EXPECT_EQ(SOUND_OK, soundSystem->Update());
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+      return false;
+    }, kUpdateEvery);
   }
 
   // Until `channel` has played to its end.
