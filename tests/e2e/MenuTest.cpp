@@ -46,11 +46,14 @@ TEST_F(Menu, LeftAndDownAddMarkersRightAndUpTakeThemAway) {
 }
 
 // The stars drift away from the side the pointer is on, and stand still while it is at
-// the centre of the window. Seen in a band clear of the pictures, the button, the
-// cursor and the markers.
+// the centre of the window. Seen in a band clear of the pictures, the cursor and the
+// markers, the flickering button left out wherever it lies.
 TEST_F(Menu, StarsDriftAgainstThePointerAndStandStillWhenItIsCentred) {
   const float aspect = screen.Aspect();
   const float bandTop = aspect * 0.6f, bandHeight = aspect * 0.25f;
+  const MenuRect button = screen.StartButton();
+  const int buttonLeft = screen.PixelX(button.x), buttonRight = screen.PixelX(button.x + button.w);
+  const int buttonTop = screen.PixelY(button.y), buttonBottom = screen.PixelY(button.y + button.h);
   auto changedOverASecond = [&] {
     const Image before = GrabScreen();
     Pause(1.0);
@@ -58,6 +61,7 @@ TEST_F(Menu, StarsDriftAgainstThePointerAndStandStillWhenItIsCentred) {
     int changed = 0;
     for (int y = screen.PixelY(bandTop); y < screen.PixelY(bandTop + bandHeight); ++y)
       for (int x = screen.PixelX(0.05f); x < screen.PixelX(0.95f); ++x) {
+        if (x >= buttonLeft && x <= buttonRight && y >= buttonTop && y <= buttonBottom) continue;
         const uint8_t* a = before.At(x, y);
         const uint8_t* b = after.At(x, y);
         if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;

@@ -55,6 +55,8 @@ TEST_F(MenuDraw, DrawsTheWorldThenPicturesButtonCursorTrailAndMarkers) {
   viewState.mouseY = 0.6f;
   viewState.trailX = 0.7f;
   viewState.trailY = 0.55f;
+  ASSERT_FALSE(RectContains(StartButtonRect(viewState.aspect), viewState.mouseX, viewState.mouseY))
+      << "the button flickers only away from the pointer";
 
   srand(11);
   std::vector<float> u;
