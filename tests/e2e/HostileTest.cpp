@@ -192,8 +192,10 @@ TEST_F(Hostile, ResizedWhilePlayingItRunsOnAndEveryEntityComesBackInside) {
   // A stage that begins while the window is tall places its refugees down to where the
   // tall window ends, and turns them back only as fast as they happen to move: that is
   // not a return from a resize. So stage 1 is played again should it be won early
-  // enough during the resizes for stage 2 to begin before the last one.
-  for (int attempt = 1; attempt <= 3; ++attempt) {
+  // enough during the resizes for stage 2 to begin before the last one. That happens in
+  // about 2 attempts of 7, so five attempts all won come about once in 500 runs.
+  const int kAttempts = 5;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
     screen.window = first;
     screen.MoveTo(0.5f, 0.15f);
