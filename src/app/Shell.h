@@ -13,6 +13,7 @@
 // player is away and goes on by itself when the player is back. While play holds still
 // the frame loop's idle step is not called and nothing asks for a redraw; a redraw the
 // window asks for shows the picture kept when play stopped.
+
 // The shell's step for one event, after the pointer has been refreshed and before the
 // current mode sees the event; `key` and `released` as CGameMode::HandleInput takes them,
 // (x, y) its pixel position. True when the event is the shell's alone: the mode must not

@@ -87,14 +87,7 @@ TEST_F(Hold, AnotherWindowWithTheFocusHoldsTheStageUntilAClick) {
   EXPECT_TRUE(HeldStill(*game, GrabScreen, kStillSeconds)) << "still held with the focus back";
 
   auto wallPixels = [&] { return screen.Count(GrabScreen(), 0.3f, 0.59f, 0.4f, 0.02f, White); };
-  screen.MoveTo(0.2f, 0.6f);
-  PressButton(1);
-  for (int step = 1; step <= 6; ++step) {
-    screen.MoveTo(0.2f + 0.1f * step, 0.6f);
-    Pause(0.05);
-  }
-  ReleaseButton(1);
-  screen.MoveToCentre();
+  screen.DragAlong(0.6f, 0.2f, 0.8f, 6);
   EXPECT_TRUE(Moves(GrabScreen, kMoveSeconds)) << "a left click lets the stage go on";
   EXPECT_LT(wallPixels(), 150) << "the click that let the stage go on began a wall";
 }

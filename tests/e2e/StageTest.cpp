@@ -49,13 +49,7 @@ TEST_F(Stage, ADragDrawsAWhiteWallThatIsGoneAfterFiveSeconds) {
   EXPECT_LT(wallPixels(), 150);
   screen.MoveTo(0.2f, 0.6f);
   Pause(0.1);
-  PressButton(1);
-  for (int step = 1; step <= 6; ++step) {
-    screen.MoveTo(0.2f + 0.1f * step, 0.6f);
-    Pause(0.05);
-  }
-  ReleaseButton(1);
-  screen.MoveToCentre();
+  screen.DragAlong(0.6f, 0.2f, 0.8f, 6);
   Pause(0.3);
   EXPECT_GT(wallPixels(), 400) << "the wall";
   Pause(5.2);

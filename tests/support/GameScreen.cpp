@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Eventually.h"
 #include "modes/Overlay.h"
 
 Field GameScreen::View() const {
@@ -13,6 +14,18 @@ Field GameScreen::View() const {
 }
 
 void GameScreen::MoveTo(float wx, float wy) const { MovePointer(PixelX(wx), PixelY(wy)); }
+
+void GameScreen::DragAlong(float y, float fromX, float toX, int steps) const {
+  const double kStepSeconds = 0.05;
+  MoveTo(fromX, y);
+  PressButton(1);
+  for (int step = 1; step <= steps; ++step) {
+    MoveTo(fromX + (toX - fromX) * static_cast<float>(step) / static_cast<float>(steps), y);
+    Pause(kStepSeconds);
+  }
+  ReleaseButton(1);
+  MoveToCentre();
+}
 
 bool GameScreen::ShowsLogo(const Image& image) const {
   const int area = Area(kLogoRect);

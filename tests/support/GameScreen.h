@@ -37,6 +37,9 @@ struct GameScreen {
 
   // The pointer to world (x, y), by an XTest motion as a mouse moves it (never a warp).
   void MoveTo(float wx, float wy) const;
+  // A left-button drag along the line y from x `fromX` to `toX`, in `steps` moves 50 ms
+  // apart, as a hand draws a wall; the pointer is left at the window's centre.
+  void DragAlong(float y, float fromX, float toX, int steps) const;
   // The pointer to the middle of `rect` (a button to click).
   void MoveToMiddleOf(const MenuRect& rect) const { MoveTo(rect.x + rect.w / 2, rect.y + rect.h / 2); }
   // The start button where the title screen shows it on this view.

@@ -163,6 +163,19 @@ bool SendButton(int button, bool down) {
   return sent;
 }
 
+// A window manager's message about `window`: of type `type`, first value `first`, then
+// the time of the request (now).
+XEvent ClientMessageTo(Display* display, Window window, const char* type, long first) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = CurrentTime;
+  return event;
+}
+
 }  // namespace
 
 std::vector<WindowInfo> FindWindows(const std::string& title) {
@@ -329,15 +342,11 @@ bool PointerIsFree() {
 bool SendWindowManagerClose(const WindowInfo& window) {
   Display* display = Connection();
   if (!display) return false;
+  const Window id = std::stoul(window.id);
   return Answered(display, [&] {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = std::stoul(window.id);
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XEvent event = ClientMessageTo(display, id, "WM_PROTOCOLS",
+                                   static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
+    XSendEvent(display, id, False, NoEventMask, &event);
   });
 }
 
@@ -355,13 +364,7 @@ bool ActivateWindow(const WindowInfo& window) {
   if (!display) return false;
   const long kFromPager = 2;  // the request's source: a pager or task bar, which the manager obeys
   return Answered(display, [&] {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = std::stoul(window.id);
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = kFromPager;
-    event.xclient.data.l[1] = CurrentTime;
+    XEvent event = ClientMessageTo(display, std::stoul(window.id), "_NET_ACTIVE_WINDOW", kFromPager);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
   });
