@@ -93,11 +93,9 @@ void HoldStage() {
 void GoOn() {
   stageHeld = false;
   playerAway = false;
-  if (leftReleasedWhileHeld && currentMode) {
-    leftReleasedWhileHeld = false;
-    currentMode->HandleInput(KEY_MOUSE_LEFT, lastX, lastY, true);
-  }
+  const bool releaseHeldBack = leftReleasedWhileHeld;
   leftReleasedWhileHeld = false;
+  if (releaseHeldBack && currentMode) currentMode->HandleInput(KEY_MOUSE_LEFT, lastX, lastY, true);
   FollowStillness();
 }
 
@@ -177,8 +175,7 @@ bool TakeEventAboveScreens(int key, int x, int y, bool released) {
     return true;
   }
   const bool shellKey = ActOnShellKey(key, released);
-  if (!stageHeld) return false;
-  if (shellKey) return false;
+  if (!stageHeld || shellKey) return false;
   return TakeEventOfHeldStage(key, released);
 }
 
